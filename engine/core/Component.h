@@ -1,0 +1,96 @@
+#pragma once
+// Base of every component. Lifecycle calls, in the order the engine makes them:
+// awake (at creation, or first activation), onEnable, start (before the first
+// frame tick it takes part in), fixedUpdate / update / lateUpdate each tick,
+// onDisable, onDestroy. Components also own their timed routines and scheduled calls.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+struct TypeInfo;
+template <class T>
+class TypeBuilder;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& sceneObject() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  const std::string& name() const { return object_->name(); }
+  virtual const TypeInfo& typeInfo() const = 0;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+  template <class T>
+  T* getComponent() const {
+    return object_->getComponent<T>();
+  }
+
+  // Timed routines: the routine runs at once up to its first wait.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  // Stops every routine this component started, chained successors included.
+  void stopAllRoutines();
+
+  // Scheduled calls of a reflected operation by name.
+  void invoke(std::string_view operation, float delay);
+  void invokeRepeating(std::string_view operation, float firstDelay, float period);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view operation);
+  bool isInvoking() const;
+  bool isInvoking(std::string_view operation) const;
+
+  // Lifecycle; override what the component needs.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onDestroy() {}
+  // Applied by the scene loader after the authored values are read (before awake).
+  virtual void onValidate() {}
+
+  // Contact notices, sent by the physics after a fixed step.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class RoutineScheduler;
+  friend class SceneLoader;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyPending_ = false;
+  std::size_t engineSlot_ = SIZE_MAX;  // index in the engine's update list while registered
+  std::vector<RoutineHandle> routines_;
+};
+
+// Declares the reflection hooks of a component class; pair it with
+// ZURO_DEFINE_COMPONENT in the class's source file (engine/reflect/Describe.h).
+#define ZURO_COMPONENT(ClassName)                                             \
+ public:                                                                      \
+  static const ::engine::TypeInfo& staticType();                              \
+  const ::engine::TypeInfo& typeInfo() const override { return staticType(); } \
+  static void describe(::engine::TypeBuilder<ClassName>& type);
+
+}  // namespace engine

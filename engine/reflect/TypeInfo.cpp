@@ -1,0 +1,75 @@
+#include "engine/reflect/TypeInfo.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void* FieldInfo::in(Component& component) const { return access(owner->cast(&component)); }
+
+bool OpInfo::fits(std::span<const ValueKind> kinds) const {
+  if (acceptsAnyValues) return kinds.size() <= 3;
+  if (kinds.size() != params.size()) return false;
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    if (!valueFits(kinds[i], params[i]->valueKind)) return false;
+  return true;
+}
+
+std::string OpInfo::signature() const {
+  std::string s = name + "(";
+  if (acceptsAnyValues) s += "any values";
+  for (std::size_t i = 0; i < params.size(); ++i) s += (i ? ", " : "") + params[i]->name;
+  return s + ")";
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+  std::vector<const FieldInfo*> list = base ? base->allFields() : std::vector<const FieldInfo*>{};
+  for (const FieldInfo& f : fields) list.push_back(&f);
+  return list;
+}
+
+const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == fieldName) return &f;
+  return base ? base->findField(fieldName) : nullptr;
+}
+
+const OpInfo* TypeInfo::findOp(std::string_view opName) const {
+  for (const OpInfo& o : ops)
+    if (o.name == opName) return &o;
+  return base ? base->findOp(opName) : nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+namespace {
+std::map<std::string, const TypeInfo*, std::less<>>& registry() {
+  static std::map<std::string, const TypeInfo*, std::less<>> types;
+  return types;
+}
+}  // namespace
+
+void TypeRegistry::add(const TypeInfo& type) {
+  auto [it, added] = registry().emplace(type.name, &type);
+  if (!added && it->second != &type) Log::error("two component types are named " + type.name);
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) {
+  auto it = registry().find(name);
+  return it == registry().end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() {
+  std::vector<const TypeInfo*> list;
+  for (const auto& [name, type] : registry()) list.push_back(type);
+  return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr double kWaitTolerance = 1e-9;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::error(std::string("a timed routine failed: ") + e.what());
+  } catch (...) {
+    Log::error("a timed routine failed");
+  }
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitSeconds(h.promise().slot, seconds); }
+void WaitNextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitNextFrame(h.promise().slot); }
+void WaitUntil::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitUntil(h.promise().slot, condition); }
+
+RoutineScheduler::~RoutineScheduler() { stopAll(); }
+
+RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.handle = h;
+  s.owner = owner;
+  s.stopRequested = false;
+  h.promise().scheduler = this;
+  h.promise().slot = slot;
+  ++liveCount_;
+  const RoutineHandle handle{slot, s.generation};
+  resume(slot);
+  return handle;
+}
+
+void RoutineScheduler::resume(std::uint32_t slot) {
+  Routine::Handle h = slots_[slot].handle;
+  slots_[slot].running = true;
+  h.resume();
+  // The vector may have grown while the routine ran: index again.
+  Slot& s = slots_[slot];
+  s.running = false;
+  if (h.done() || s.stopRequested) finish(slot);
+}
+
+void RoutineScheduler::finish(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  Routine::Handle h = s.handle;
+  s.handle = nullptr;
+  s.owner = nullptr;
+  s.stopRequested = false;
+  ++s.generation;  // every queued entry of this routine is now stale
+  freeSlots_.push_back(slot);
+  --liveCount_;
+  h.destroy();
+}
+
+void RoutineScheduler::stop(RoutineHandle handle) {
+  if (!isRunning(handle)) return;
+  Slot& s = slots_[handle.slot];
+  if (s.running)
+    s.stopRequested = true;  // it is on the stack; ended when it next suspends
+  else
+    finish(handle.slot);
+}
+
+bool RoutineScheduler::isRunning(RoutineHandle handle) const {
+  return handle.slot < slots_.size() && slots_[handle.slot].generation == handle.generation &&
+         slots_[handle.slot].handle && !slots_[handle.slot].stopRequested;
+}
+
+void RoutineScheduler::stopAll() {
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].handle) stop({i, slots_[i].generation});
+  nextFrame_.clear();
+  timed_.clear();
+  conditions_.clear();
+}
+
+void RoutineScheduler::waitSeconds(std::uint32_t slot, double seconds) {
+  timed_[now_ + seconds].push_back(entryFor(slot));
+}
+
+void RoutineScheduler::waitNextFrame(std::uint32_t slot) { nextFrame_.push_back(entryFor(slot)); }
+
+void RoutineScheduler::waitUntil(std::uint32_t slot, std::function<bool()> condition) {
+  conditions_.push_back({entryFor(slot), std::move(condition)});
+}
+
+void RoutineScheduler::resumeDue() {
+  // Waits that began in this very frame tick are carried over, ahead of the
+  // waits that the resumed routines begin now, so that each group keeps the
+  // order in which its waits began.
+
+  // One-frame waits.
+  scratch_.clear();
+  std::swap(scratch_, nextFrame_);
+  std::vector<Entry> carried;
+  for (const Entry& e : scratch_) {
+    if (!isCurrent(e)) continue;
+    if (e.frameBegun == frame_)
+      carried.push_back(e);
+    else
+      resume(e.slot);
+  }
+  if (!carried.empty()) nextFrame_.insert(nextFrame_.begin(), carried.begin(), carried.end());
+
+  // Timed waits: every due bucket is taken out first, so that waits begun while
+  // resuming are left for a later frame tick.
+  std::vector<std::pair<double, std::vector<Entry>>> due;
+  while (!timed_.empty() && timed_.begin()->first <= now_ + kWaitTolerance) {
+    due.emplace_back(timed_.begin()->first, std::move(timed_.begin()->second));
+    timed_.erase(timed_.begin());
+  }
+  std::vector<std::pair<double, std::vector<Entry>>> carriedTimed;
+  for (auto& [dueTime, entries] : due) {
+    for (const Entry& e : entries) {
+      if (!isCurrent(e)) continue;
+      if (e.frameBegun == frame_) {
+        if (carriedTimed.empty() || carriedTimed.back().first != dueTime) carriedTimed.emplace_back(dueTime, std::vector<Entry>{});
+        carriedTimed.back().second.push_back(e);
+      } else {
+        resume(e.slot);
+      }
+    }
+  }
+  for (auto& [dueTime, entries] : carriedTimed) {
+    std::vector<Entry>& bucket = timed_[dueTime];
+    bucket.insert(bucket.begin(), entries.begin(), entries.end());
+  }
+
+  // Conditions.
+  std::vector<ConditionEntry> checking;
+  std::swap(checking, conditions_);
+  std::vector<ConditionEntry> waiting;
+  for (ConditionEntry& c : checking) {
+    if (!isCurrent(c.entry)) continue;
+    if (c.entry.frameBegun == frame_ || !c.condition()) {
+      waiting.push_back(std::move(c));
+      continue;
+    }
+    resume(c.entry.slot);
+  }
+  for (ConditionEntry& c : conditions_) waiting.push_back(std::move(c));
+  conditions_ = std::move(waiting);
+}
+
+}  // namespace engine

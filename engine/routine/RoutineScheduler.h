@@ -1,0 +1,77 @@
+#pragma once
+// Owns every started routine and resumes the ones whose wait is over, in step 7
+// of the frame tick: first the one-frame waits, then the timed waits by due time,
+// then the conditions, each group in the order its waits began. A wait never
+// resumes in the frame tick in which it began.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Component;
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+  ~RoutineScheduler();
+
+  // The clock of the current frame tick; waits are measured against it.
+  void setClock(double gameTime, std::uint64_t frame) {
+    now_ = gameTime;
+    frame_ = frame;
+  }
+
+  // Takes the routine over and runs it up to its first wait.
+  RoutineHandle start(Component* owner, Routine routine);
+  void stop(RoutineHandle handle);
+  bool isRunning(RoutineHandle handle) const;
+  void resumeDue();
+  void stopAll();
+  std::size_t liveCount() const { return liveCount_; }
+
+  // Called by the awaitables of the routine that is suspending.
+  void waitSeconds(std::uint32_t slot, double seconds);
+  void waitNextFrame(std::uint32_t slot);
+  void waitUntil(std::uint32_t slot, std::function<bool()> condition);
+
+ private:
+  struct Slot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::uint32_t generation = 0;
+    bool running = false;
+    bool stopRequested = false;
+  };
+  struct Entry {
+    std::uint32_t slot;
+    std::uint32_t generation;
+    std::uint64_t frameBegun;
+  };
+  struct ConditionEntry {
+    Entry entry;
+    std::function<bool()> condition;
+  };
+
+  Entry entryFor(std::uint32_t slot) const { return {slot, slots_[slot].generation, frame_}; }
+  bool isCurrent(const Entry& e) const { return slots_[e.slot].generation == e.generation && slots_[e.slot].handle; }
+  void resume(std::uint32_t slot);
+  void finish(std::uint32_t slot);
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<Entry> nextFrame_;
+  std::map<double, std::vector<Entry>> timed_;
+  std::vector<ConditionEntry> conditions_;
+  std::vector<Entry> scratch_;
+  double now_ = 0;
+  std::uint64_t frame_ = 0;
+  std::size_t liveCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The scene files in build order (content/build.json); index 0 is the start-up
+// scene. A scene's name is its file name up to the first dot: "Dodge.json" -> "Dodge".
+//   { "scenes": ["Startup.json", "Menu.json", "Dodge.json"] }   (paths relative to the list)
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class BuildList {
+ public:
+  struct Entry {
+    std::string name;
+    std::string path;
+  };
+
+  // Throws LoadError naming the file and JSON path.
+  static BuildList load(const std::string& path);
+  void add(std::string name, std::string path) { entries_.push_back({std::move(name), std::move(path)}); }
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
+  const Entry* at(int index) const;
+  std::optional<int> indexOf(std::string_view name) const;
+  static std::string sceneNameOf(const std::string& path);
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace engine

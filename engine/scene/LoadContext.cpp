@@ -1,0 +1,11 @@
+#include "engine/scene/LoadContext.h"
+
+#include "engine/util/LoadError.h"
+
+namespace engine {
+
+void LoadContext::fail(const JsonPath& at, std::string_view problem) const {
+  throw LoadError(source_ + ": " + at.str() + ": " + std::string(problem));
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+SceneObject* Scene::findTemplate(std::string_view name) const {
+  for (const auto& t : templates_)
+    if (t->name() == name) return t.get();
+  return nullptr;
+}
+
+SceneObject* Scene::findByPath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& r : roots_) {
+    if (r->name() != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->sceneObject();
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,326 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/util/JsonDocument.h"
+#include "engine/util/LoadError.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+SceneObject* findUnder(const SceneObject& root, std::string_view rest) {
+  Transform* t = root.transform().find(rest);
+  return t ? &t->sceneObject() : nullptr;
+}
+
+SceneObject* findInRoots(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view path) {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& r : roots) {
+    if (r->name() != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (SceneObject* found = findUnder(*r, path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Builds one scene in two passes: structure first (objects, components,
+// instance copies), then authored values, so that references may point
+// anywhere in the file.
+class SceneLoader::Builder : public LoadContext {
+ public:
+  Builder(const json& doc, std::string source, int buildIndex) : LoadContext(std::move(source)), doc_(doc) {
+    const JsonPath root;
+    if (!doc.is_object()) fail(root, "expected a scene object { \"name\": ..., \"objects\": [...] }");
+    for (const auto& [key, unused] : doc.items())
+      if (key != "name" && key != "templates" && key != "objects")
+        fail(root.key(key), "unknown scene field \"" + key + "\" (expected name, templates, objects)");
+    std::string name = BuildList::sceneNameOf(this->source());
+    if (doc.contains("name")) {
+      if (!doc["name"].is_string()) fail(root.key("name"), "expected a text");
+      name = doc["name"].get<std::string>();
+    }
+    scene_ = std::make_unique<Scene>(name, buildIndex, this->source());
+  }
+
+  std::unique_ptr<Scene> build() {
+    const JsonPath root;
+    if (doc_.contains("templates")) {
+      const json& templates = doc_["templates"];
+      if (!templates.is_object()) fail(root.key("templates"), "expected an object of named templates");
+      for (const auto& [name, unused] : templates.items()) buildTemplate(name, root.key("templates").key(name));
+    }
+    if (doc_.contains("objects")) {
+      const json& objects = doc_["objects"];
+      if (!objects.is_array()) fail(root.key("objects"), "expected a list of objects");
+      for (std::size_t i = 0; i < objects.size(); ++i)
+        scene_->roots_.push_back(buildObject(objects[i], root.key("objects").index(i), nullptr));
+    }
+    // Authored values of the components declared in the file.
+    for (PendingFields& p : fields_) {
+      within_ = p.templateRoot;
+      readFields(*p.component, *p.spec, p.path);
+    }
+    // Instances copy their template's values (inner instances first), then take their overrides.
+    for (PendingInstance& i : instances_) {
+      within_ = i.templateRoot;
+      for (auto& [from, to] : i.pairs)
+        for (const FieldInfo* f : from->typeInfo().allFields()) f->type->copy(f->in(*to), f->in(*from), i.map);
+      if (i.spec->contains("overrides")) applyOverrides(*i.object, (*i.spec)["overrides"], i.path.key("overrides"));
+    }
+    within_ = nullptr;
+    for (Component* c : allComponents_) c->onValidate();
+    return std::move(scene_);
+  }
+
+  SceneObject* resolveObject(std::string_view path, const JsonPath& at) override {
+    if (within_) {
+      const std::size_t slash = path.find('/');
+      if (path.substr(0, slash) == within_->name()) {
+        SceneObject* found = slash == std::string_view::npos ? within_ : findUnder(*within_, path.substr(slash + 1));
+        if (found) return found;
+      }
+    }
+    if (SceneObject* found = findInRoots(scene_->roots_, path)) return found;
+    fail(at, "no object at path \"" + std::string(path) + "\"");
+  }
+
+  SceneObject* resolveTemplate(std::string_view name, const JsonPath& at) override {
+    const std::size_t slash = name.find('/');
+    SceneObject* root = scene_->findTemplate(name.substr(0, slash));
+    if (!root) fail(at, "no template named \"" + std::string(name.substr(0, slash)) + "\"");
+    if (slash == std::string_view::npos) return root;
+    if (SceneObject* found = findUnder(*root, name.substr(slash + 1))) return found;
+    fail(at, "template \"" + std::string(name.substr(0, slash)) + "\" has no object \"" +
+                 std::string(name.substr(slash + 1)) + "\"");
+  }
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const json* spec;
+    JsonPath path;
+    SceneObject* templateRoot;
+  };
+  struct PendingInstance {
+    SceneObject* object;
+    const json* spec;
+    JsonPath path;
+    SceneObject* templateRoot;
+    CloneMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+  };
+
+  SceneObject& buildTemplate(const std::string& name, const JsonPath& at) {
+    if (SceneObject* done = scene_->findTemplate(name)) return *done;
+    if (building_.count(name)) fail(at, "template \"" + name + "\" contains an instance of itself");
+    building_.insert(name);
+    const json& templates = doc_["templates"];
+    const JsonPath path = JsonPath().key("templates").key(name);
+    SceneObject* savedRoot = currentTemplate_;
+    std::unique_ptr<SceneObject> root = buildObject(templates[name], path, nullptr, name);
+    currentTemplate_ = savedRoot;
+    markTemplate(*root);
+    root->scene_ = scene_.get();
+    SceneObject& ref = *root;
+    scene_->templates_.push_back(std::move(root));
+    building_.erase(name);
+    return ref;
+  }
+
+  static void markTemplate(SceneObject& o) {
+    o.template_ = true;
+    for (auto& c : o.children_) markTemplate(*c);
+  }
+
+  // One object (or instance) and its subtree; `templateName` is set for a template's root.
+  std::unique_ptr<SceneObject> buildObject(const json& spec, const JsonPath& path, SceneObject* parent,
+                                           const std::string& templateName = "") {
+    if (!spec.is_object()) fail(path, "expected an object { \"name\": ..., \"components\": [...] }");
+    if (spec.contains("instance")) return buildInstance(spec, path, parent);
+    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation",
+                                               "scale", "components", "children"};
+    for (const auto& [key, unused] : spec.items())
+      if (!keys.count(key)) fail(path.key(key), "unknown object field \"" + key + "\"");
+    std::unique_ptr<SceneObject> object = SceneObject::makeDetached(templateName.empty() ? "New Object" : templateName);
+    object->parent_ = parent;
+    object->scene_ = scene_.get();
+    if (!templateName.empty()) currentTemplate_ = object.get();
+    readPlacement(*object, spec, path);
+    if (spec.contains("components")) {
+      const json& components = spec["components"];
+      if (!components.is_array()) fail(path.key("components"), "expected a list of components");
+      for (std::size_t i = 0; i < components.size(); ++i) {
+        const json& c = components[i];
+        const JsonPath at = path.key("components").index(i);
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          fail(at, "expected a component { \"type\": \"Name\", ... }");
+        const TypeInfo* type = TypeRegistry::find(c["type"].get<std::string>());
+        if (!type) fail(at.key("type"), "unknown component type " + c["type"].dump());
+        if (!type->create) fail(at.key("type"), type->name + " is abstract and cannot be added");
+        Component& component = object->addComponent(*type);
+        allComponents_.push_back(&component);
+        fields_.push_back({&component, &c, at, currentTemplate_});
+      }
+    }
+    if (spec.contains("children")) {
+      const json& children = spec["children"];
+      if (!children.is_array()) fail(path.key("children"), "expected a list of objects");
+      for (std::size_t i = 0; i < children.size(); ++i)
+        object->children_.push_back(buildObject(children[i], path.key("children").index(i), object.get()));
+    }
+    return object;
+  }
+
+  std::unique_ptr<SceneObject> buildInstance(const json& spec, const JsonPath& path, SceneObject* parent) {
+    static const std::set<std::string> keys = {"instance", "name", "tag", "layer", "active",
+                                               "position", "rotation", "scale", "overrides"};
+    for (const auto& [key, unused] : spec.items())
+      if (!keys.count(key)) fail(path.key(key), "unknown instance field \"" + key + "\"");
+    if (!spec["instance"].is_string()) fail(path.key("instance"), "expected a template name");
+    const std::string name = spec["instance"].get<std::string>();
+    if (!doc_.contains("templates") || !doc_["templates"].contains(name))
+      fail(path.key("instance"), "no template named \"" + name + "\"");
+    SceneObject& source = buildTemplate(name, path.key("instance"));
+
+    PendingInstance pending{nullptr, &spec, path, currentTemplate_, {}, {}};
+    std::unique_ptr<SceneObject> object = copyStructure(source, parent, pending);
+    object->transform_.setLocalPosition(source.transform().localPosition());
+    object->transform_.setLocalRotation(source.transform().localRotation());
+    object->transform_.setLocalScale(source.transform().localScale());
+    readPlacement(*object, spec, path);
+    pending.object = object.get();
+    instances_.push_back(std::move(pending));
+    return object;
+  }
+
+  std::unique_ptr<SceneObject> copyStructure(const SceneObject& from, SceneObject* parent, PendingInstance& pending) {
+    std::unique_ptr<SceneObject> to = SceneObject::makeDetached(from.name());
+    to->parent_ = parent;
+    to->scene_ = scene_.get();
+    to->tag_ = from.tag_;
+    to->layer_ = from.layer_;
+    to->activeSelf_ = from.activeSelf_;
+    to->transform_.setLocalPosition(from.transform().localPosition());
+    to->transform_.setLocalRotation(from.transform().localRotation());
+    to->transform_.setLocalScale(from.transform().localScale());
+    pending.map.copies[&from] = to.get();
+    pending.map.copies[&from.transform()] = &to->transform();
+    for (const auto& c : from.components_) {
+      Component& copy = to->addComponent(c->typeInfo());
+      copy.enabled_ = c->enabled_;
+      pending.map.copies[c.get()] = &copy;
+      pending.pairs.emplace_back(c.get(), &copy);
+      allComponents_.push_back(&copy);
+    }
+    for (const auto& child : from.children_) to->children_.push_back(copyStructure(*child, to.get(), pending));
+    return to;
+  }
+
+  void readPlacement(SceneObject& o, const json& spec, const JsonPath& path) {
+    if (spec.contains("name")) {
+      if (!spec["name"].is_string()) fail(path.key("name"), "expected a text");
+      o.name_ = spec["name"].get<std::string>();
+      if (o.name_.find('/') != std::string::npos) fail(path.key("name"), "object names cannot contain '/'");
+    }
+    if (spec.contains("tag")) {
+      if (!spec["tag"].is_string()) fail(path.key("tag"), "expected a text");
+      o.tag_ = spec["tag"].get<std::string>();
+    }
+    if (spec.contains("layer")) {
+      const json& l = spec["layer"];
+      if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
+        fail(path.key("layer"), "expected a layer number 0 to 31, found " + l.dump());
+      o.layer_ = l.get<int>();
+    }
+    if (spec.contains("active")) {
+      if (!spec["active"].is_boolean()) fail(path.key("active"), "expected true or false");
+      o.activeSelf_ = spec["active"].get<bool>();
+    }
+    if (spec.contains("position")) {
+      Vector3 p;
+      typeDesc<Vector3>().read(&p, spec["position"], *this, path.key("position"));
+      o.transform_.setLocalPosition(p);
+    }
+    if (spec.contains("rotation")) {
+      Quaternion q;
+      typeDesc<Quaternion>().read(&q, spec["rotation"], *this, path.key("rotation"));
+      o.transform_.setLocalRotation(q);
+    }
+    if (spec.contains("scale")) {
+      Vector3 s;
+      typeDesc<Vector3>().read(&s, spec["scale"], *this, path.key("scale"));
+      o.transform_.setLocalScale(s);
+    }
+  }
+
+  void readFields(Component& c, const json& spec, const JsonPath& path) {
+    const TypeInfo& type = c.typeInfo();
+    for (const auto& [key, value] : spec.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!value.is_boolean()) fail(path.key(key), "expected true or false");
+        c.enabled_ = value.get<bool>();
+        continue;
+      }
+      const FieldInfo* field = type.findField(key);
+      if (!field) fail(path.key(key), type.name + " has no field \"" + key + "\"");
+      field->type->read(field->in(c), value, *this, path.key(key));
+    }
+  }
+
+  // "overrides": { "Type": { field: value }, "Child/Path:Type": { ... } }
+  void applyOverrides(SceneObject& instance, const json& overrides, const JsonPath& path) {
+    if (!overrides.is_object()) fail(path, "expected { \"ComponentType\": { \"Field\": value } }");
+    for (const auto& [key, values] : overrides.items()) {
+      const JsonPath at = path.key(key);
+      const std::size_t colon = key.rfind(':');
+      SceneObject* target = &instance;
+      std::string typeName = key;
+      if (colon != std::string::npos) {
+        target = findUnder(instance, std::string_view(key).substr(0, colon));
+        if (!target) fail(at, "the instance has no object \"" + key.substr(0, colon) + "\"");
+        typeName = key.substr(colon + 1);
+      }
+      const TypeInfo* type = TypeRegistry::find(typeName);
+      if (!type) fail(at, "unknown component type \"" + typeName + "\"");
+      Component* c = target->getComponent(*type);
+      if (!c) fail(at, "object \"" + target->name() + "\" has no " + type->name);
+      json spec = values;
+      if (!spec.is_object()) fail(at, "expected { \"Field\": value }");
+      readFields(*c, spec, at);
+    }
+  }
+
+  const json& doc_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<PendingFields> fields_;
+  std::vector<PendingInstance> instances_;
+  std::vector<Component*> allComponents_;
+  std::set<std::string> building_;
+  SceneObject* currentTemplate_ = nullptr;
+  SceneObject* within_ = nullptr;
+};
+
+std::unique_ptr<Scene> SceneLoader::load(const std::string& path, int buildIndex) {
+  const json doc = readJsonFile(path);
+  return fromJson(doc, path, buildIndex);
+}
+
+std::unique_ptr<Scene> SceneLoader::fromJson(const json& document, const std::string& source, int buildIndex) {
+  Builder builder(document, source, buildIndex);
+  return builder.build();
+}
+
+}  // namespace engine

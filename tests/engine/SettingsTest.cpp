@@ -1,0 +1,286 @@
+#include "engine/storage/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using engine::Settings;
+
+namespace {
+
+// A fresh folder per test, with the log captured.
+class SettingsFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zuro-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    file = (folder / "settings.json").string();
+    Log::clearCapture();
+    Log::startCapture();
+  }
+  void TearDown() override {
+    Log::stopCapture();
+    Log::clearCapture();
+    fs::remove_all(folder);
+  }
+
+  static void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  static std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  std::set<std::string> folderEntries() const {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+  }
+  bool loggedError() const {
+    for (const engine::LogLine& line : Log::captured())
+      if (line.level == LogLevel::Error) return true;
+    return false;
+  }
+
+  fs::path folder;
+  std::string file;
+};
+
+using SettingsStore = SettingsFolder;
+using SettingsFile = SettingsFolder;
+using SettingsWriteFailure = SettingsFolder;
+
+TEST_F(SettingsStore, ValuesSurviveIntoANewInstanceWithoutAnExplicitSave) {
+  {
+    Settings settings(file);
+    settings.setInt("CurrentLevel", 3);
+    settings.setInt("CurrentCoins", -7);
+    settings.setInt("Max", INT32_MAX);
+    settings.setInt("Min", INT32_MIN);
+    settings.setInt("CurrentLevel", 4);
+  }
+  Settings reloaded(file);
+  EXPECT_EQ(reloaded.getInt("CurrentLevel"), 4);
+  EXPECT_EQ(reloaded.getInt("CurrentCoins"), -7);
+  EXPECT_EQ(reloaded.getInt("Max"), INT32_MAX);
+  EXPECT_EQ(reloaded.getInt("Min"), INT32_MIN);
+  EXPECT_TRUE(reloaded.hasKey("CurrentCoins"));
+  EXPECT_EQ(reloaded.path(), file);
+  EXPECT_FALSE(loggedError());
+}
+
+TEST_F(SettingsStore, MissingFileIsAnEmptyStoreWithoutMessagesOrWrites) {
+  Settings settings(file);
+  EXPECT_EQ(settings.getInt("CurrentLevel"), 0);
+  EXPECT_EQ(settings.getInt("CurrentLevel", 1), 1);
+  EXPECT_FALSE(settings.hasKey("CurrentLevel"));
+  EXPECT_TRUE(settings.save());
+  EXPECT_TRUE(Log::captured().empty());
+  EXPECT_TRUE(folderEntries().empty());
+}
+
+TEST_F(SettingsStore, DeletesAreWrittenThrough) {
+  {
+    Settings settings(file);
+    settings.setInt("MusicControl", 1);
+    settings.setInt("SoundControl", 0);
+    settings.deleteKey("MusicControl");
+    settings.deleteKey("NeverSet");
+    EXPECT_FALSE(settings.hasKey("MusicControl"));
+    EXPECT_EQ(settings.getInt("MusicControl", 5), 5);
+  }
+  {
+    Settings settings(file);
+    EXPECT_FALSE(settings.hasKey("MusicControl"));
+    EXPECT_TRUE(settings.hasKey("SoundControl"));
+    settings.deleteAll();
+    EXPECT_FALSE(settings.hasKey("SoundControl"));
+  }
+  Settings settings(file);
+  EXPECT_FALSE(settings.hasKey("SoundControl"));
+  EXPECT_FALSE(loggedError());
+}
+
+TEST_F(SettingsStore, NameThatIsNotUtf8IsRefusedAndTheRestStillSaves) {
+  Settings settings(file);
+  settings.setInt("bad\xff", 1);
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "UTF-8"));
+  EXPECT_FALSE(settings.hasKey("bad\xff"));
+  settings.setInt("good", 2);
+  EXPECT_EQ(Settings(file).getInt("good"), 2);
+}
+
+TEST_F(SettingsFile, IsASortedIndentedJsonObject) {
+  Settings settings(file);
+  settings.setInt("b", 3);
+  settings.setInt("C", 1);
+  settings.setInt("a", -2);
+  EXPECT_EQ(readText(file), "{\n  \"C\": 1,\n  \"a\": -2,\n  \"b\": 3\n}\n");
+}
+
+TEST_F(SettingsFile, WritesLeaveNoTemporaryFileBehind) {
+  Settings settings(file);
+  for (int i = 0; i < 5; ++i) settings.setInt("Key" + std::to_string(i), i);
+  settings.deleteKey("Key0");
+  EXPECT_TRUE(settings.save());
+  EXPECT_EQ(folderEntries(), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsFile, MissingFoldersAreCreatedAtTheFirstWrite) {
+  const std::string nested = (folder / "a" / "b" / "settings.json").string();
+  Settings settings(nested);
+  settings.setInt("CurrentLevel", 2);
+  EXPECT_EQ(Settings(nested).getInt("CurrentLevel"), 2);
+}
+
+TEST_F(SettingsWriteFailure, IsReportedAndKeepsTheValuesForALaterSave) {
+  // A regular file where the folder should be: no write can succeed (also when running as root).
+  const fs::path blocker = folder / "blocked";
+  writeText(blocker.string(), "not a folder");
+  const std::string path = (blocker / "settings.json").string();
+
+  Settings settings(path);
+  EXPECT_FALSE(loggedError());
+  settings.setInt("CurrentCoins", 40);
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, path));
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, std::generic_category().message(ENOTDIR)));
+  EXPECT_EQ(settings.getInt("CurrentCoins"), 40);
+
+  Log::clearCapture();
+  EXPECT_FALSE(settings.save());
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, path));
+
+  fs::remove(blocker);
+  fs::create_directory(blocker);
+  EXPECT_TRUE(settings.save());
+  EXPECT_EQ(Settings(path).getInt("CurrentCoins"), 40);
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string content;
+  const char* problem;  // part of the error line that names what is wrong
+};
+
+std::string nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+class SettingsDamaged : public SettingsFolder, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(SettingsDamaged, IsReportedMovedAsideAndReplacedByAnEmptyStore) {
+  const DamagedCase& damaged = GetParam();
+  writeText(file, damaged.content);
+
+  Settings settings(file);
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, file + " is damaged"));
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, damaged.problem));
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, file + ".damaged"));
+  EXPECT_EQ(readText(file + ".damaged"), damaged.content);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(settings.hasKey("a"));
+
+  settings.setInt("a", 9);
+  EXPECT_EQ(Settings(file).getInt("a"), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SettingsDamaged,
+    testing::Values(DamagedCase{"BinaryJunk", "\x89PNG\r\n\x1a\n\xff\xfe", "parse error"},
+                    DamagedCase{"NulByte", std::string("{\"a\": 1}\0{\"b\": 2}", 17), "NUL byte"},
+                    DamagedCase{"Empty", "", "parse error"},
+                    DamagedCase{"Truncated", "{\"a\": 1,", "parse error"},
+                    DamagedCase{"Array", "[1, 2]", "expected a JSON object, found array"},
+                    DamagedCase{"StringValue", "{\"a\": \"1\"}", "\"a\" is not an integer"},
+                    DamagedCase{"FractionValue", "{\"a\": 1.5}", "\"a\" is not an integer"},
+                    DamagedCase{"NestedValue", "{\"a\": {\"b\": 1}}", "\"a\" is not an integer"},
+                    DamagedCase{"AboveInt32", "{\"a\": 2147483648}", "outside the 32-bit"},
+                    DamagedCase{"BelowInt32", "{\"a\": -2147483649}", "outside the 32-bit"},
+                    DamagedCase{"BeyondInt64", "{\"a\": 99999999999999999999}", "\"a\" is not an integer"},
+                    DamagedCase{"NumberOverflow", "{\"a\": 1e400}", "number overflow"},
+                    DamagedCase{"DeepArrays", nested("[", "", "]", 100000), "nested deeper than 64"},
+                    DamagedCase{"DeepObjects", "{\"a\":" + nested("{\"k\":", "1", "}", 1000) + "}",
+                                "nested deeper than 64"},
+                    DamagedCase{"Huge", "{" + std::string(2 << 20, ' ') + "}", "larger than"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+using SettingsDamagedInARow = SettingsFolder;
+
+TEST_F(SettingsDamagedInARow, EachGetsItsOwnSuffix) {
+  const std::string contents[] = {"first junk", "second junk", "third junk"};
+  for (const std::string& junk : contents) {
+    writeText(file, junk);
+    Settings settings(file);
+  }
+  EXPECT_EQ(readText(file + ".damaged"), "first junk");
+  EXPECT_EQ(readText(file + ".damaged-2"), "second junk");
+  EXPECT_EQ(readText(file + ".damaged-3"), "third junk");
+  EXPECT_FALSE(fs::exists(file));
+}
+
+using SettingsUnreadable = SettingsFolder;
+
+TEST_F(SettingsUnreadable, FolderInPlaceOfTheFileIsMovedAside) {
+  fs::create_directory(file);
+  Settings settings(file);
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, file + " is damaged (not a regular file)"));
+  EXPECT_TRUE(fs::is_directory(file + ".damaged"));
+  settings.setInt("CurrentLevel", 1);
+  EXPECT_EQ(Settings(file).getInt("CurrentLevel"), 1);
+}
+
+// Sets or clears an environment variable for one test and restores it afterwards.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SettingsPath, FollowsXdgDataHomeThenHome) {
+  ScopedEnvironment home("HOME", "/home/player");
+  {
+    ScopedEnvironment data("XDG_DATA_HOME", "/data/player");
+    EXPECT_EQ(Settings::defaultPath(), "/data/player/zuro/settings.json");
+  }
+  {
+    ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(Settings::defaultPath(), "/home/player/.local/share/zuro/settings.json");
+  }
+  {
+    ScopedEnvironment data("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(Settings::defaultPath(), "/home/player/.local/share/zuro/settings.json");
+  }
+}
+
+}  // namespace
