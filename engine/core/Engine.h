@@ -75,6 +75,8 @@ class Engine {
   BuildList& buildList() { return buildList_; }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   Scene& activeScene() const { return *activeScene_; }
+  // The objects kept across scene loads.
+  Scene& keptScene() const { return *keptScene_; }
   void setActiveScene(Scene& scene) { activeScene_ = &scene; }
   // Loads happen at the end of the frame tick (the running scene stays if the file cannot be loaded).
   void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
