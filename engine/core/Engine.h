@@ -25,6 +25,7 @@ namespace engine {
 
 class Settings;
 class AsyncOperation;
+class PhysicsWorld;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -48,6 +49,8 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   ScheduledCalls& scheduledCalls() { return scheduledCalls_; }
   Settings& settings();
+  // The physics world, made on first use; it installs itself as the physics step (engine/physics).
+  PhysicsWorld& physics();
   void setSettings(std::unique_ptr<Settings> settings);
   void setInputSource(InputSource* source) { inputSource_ = source; }
   // Filled by other layers: script commands at the input step, the physics step, drawing.
@@ -143,6 +146,8 @@ class Engine {
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<LoadRequest> loadRequests_;
+  // shared_ptr: its deleter is fixed where the world is made, so the type may stay incomplete here.
+  std::shared_ptr<PhysicsWorld> physics_;
 };
 
 }  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/anim/AnimationClip.h"
+
+#include "engine/reflect/Describe.h"
+
+ZURO_ENUM(::engine::AnimationClip::WrapMode, "Once", "Loop")
+
+namespace engine {
+
+void AnimationClip::describe(TypeBuilder<AnimationClip>& t) {
+  t.field("name", &AnimationClip::name).field("length", &AnimationClip::length).field("wrapMode", &AnimationClip::wrapMode);
+}
+
+}  // namespace engine

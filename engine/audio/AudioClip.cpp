@@ -1,0 +1,72 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/scene/LoadContext.h"
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& registry() {
+  static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+  return clips;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, float length) : name_(std::move(name)), length_(length) {
+  if (!std::isfinite(length) || length < 0)
+    throw std::invalid_argument("audio clip \"" + name_ + "\": length " + std::to_string(length) +
+                                " is not a number of seconds at or above 0");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::define(const std::string& name, float length) {
+  auto clip = std::make_shared<const AudioClip>(name, length);
+  registry()[name] = clip;
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::find(std::string_view name) {
+  const auto& clips = registry();
+  auto it = clips.find(name);
+  return it == clips.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AudioClip::names() {
+  std::vector<std::string> list;
+  for (const auto& [name, unused] : registry()) list.push_back(name);
+  return list;
+}
+
+const TypeDesc& TypeDescOf<std::shared_ptr<const AudioClip>>::get() {
+  using ClipPtr = std::shared_ptr<const AudioClip>;
+  static const TypeDesc d{
+      "audio clip", ValueKind::None, {},
+      [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
+        auto& field = *static_cast<ClipPtr*>(f);
+        if (j.is_null()) {
+          field = nullptr;
+          return;
+        }
+        if (!j.is_string()) c.fail(p, "expected an audio clip name or null, found " + j.dump());
+        field = AudioClip::find(j.get<std::string>());
+        if (!field) {
+          std::string known;
+          for (const std::string& n : AudioClip::names()) known += (known.empty() ? "" : ", ") + n;
+          c.fail(p, "unknown audio clip " + j.dump() + " (known clips: " + (known.empty() ? "none" : known) + ")");
+        }
+      },
+      [](const void* f) {
+        const auto& field = *static_cast<const ClipPtr*>(f);
+        return field ? nlohmann::json(field->name()) : nlohmann::json(nullptr);
+      },
+      [](void* d, const void* s, const CloneMap&) { *static_cast<ClipPtr*>(d) = *static_cast<const ClipPtr*>(s); },
+      nullptr, nullptr};
+  return d;
+}
+
+}  // namespace engine
