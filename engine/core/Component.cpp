@@ -10,6 +10,9 @@ Component::~Component() {
   if (Engine::exists()) {
     stopAllRoutines();
     Engine::current().scheduledCalls().cancel(*this);
+    // Normally done by the destruction; this covers a component added to an
+    // object while that object was being destroyed.
+    Engine::current().unregisterComponent(*this);
   }
 }
 
@@ -25,10 +28,12 @@ void Component::setEnabled(bool enabled) {
 
 RoutineHandle Component::startRoutine(Routine routine) {
   RoutineScheduler& scheduler = Engine::current().routines();
-  std::erase_if(routines_, [&](RoutineHandle h) { return !scheduler.isRunning(h); });
-  const RoutineHandle handle = scheduler.start(this, std::move(routine));
-  if (scheduler.isRunning(handle)) routines_.push_back(handle);
-  return handle;
+  // Prune ended routines now and then: amortised constant cost per start.
+  if (routines_.size() >= 2 * routinesAfterPrune_ + 8) {
+    std::erase_if(routines_, [&](RoutineHandle h) { return !scheduler.isRunning(h); });
+    routinesAfterPrune_ = routines_.size();
+  }
+  return scheduler.start(this, std::move(routine));
 }
 
 void Component::stopRoutine(RoutineHandle handle) {
@@ -39,6 +44,7 @@ void Component::stopRoutine(RoutineHandle handle) {
 void Component::stopAllRoutines() {
   std::vector<RoutineHandle> running;
   std::swap(running, routines_);
+  routinesAfterPrune_ = 0;
   RoutineScheduler& scheduler = Engine::current().routines();
   for (RoutineHandle h : running) scheduler.stop(h);
 }

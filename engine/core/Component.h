@@ -83,6 +83,7 @@ class Component : public Tracked {
   bool destroyPending_ = false;
   std::size_t engineSlot_ = SIZE_MAX;  // index in the engine's update list while registered
   std::vector<RoutineHandle> routines_;
+  std::size_t routinesAfterPrune_ = 0;
 };
 
 // Declares the reflection hooks of a component class; pair it with

@@ -55,6 +55,10 @@ void Engine::setSettings(std::unique_ptr<Settings> settings) { settings_ = std::
 // ---------------------------------------------------------------- frame tick
 
 void Engine::tick(float step) {
+  // Components created from here on (input step, tasks, fixed steps, ...) take
+  // part from the next frame tick: start, update and late update see only these.
+  const std::size_t count = components_.size();
+
   // 1. Time.
   time_.unscaledDeltaTime = step;
   time_.deltaTime = step * time_.timeScale;
@@ -76,7 +80,6 @@ void Engine::tick(float step) {
   runFixedSteps();
 
   // 5. Start, for every live component that has not started.
-  const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
     if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
@@ -166,8 +169,10 @@ void Engine::bringLive(SceneObject& root, Scene& scene) {
   }
   for (SceneObject* o : order) {
     if (!o->activeInHierarchy_) continue;
-    // Index loop: a component's awake may add components to its own object.
-    for (std::size_t i = 0; i < o->components_.size(); ++i) setUpComponent(*o->components_[i]);
+    // Index loop: a component's awake may add components to its own object. Those,
+    // and objects that an awake activated, are set up already.
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (!o->components_[i]->awoken_) setUpComponent(*o->components_[i]);
   }
 }
 
@@ -205,7 +210,9 @@ void Engine::refreshActive(SceneObject& object) {
   const bool now = object.activeSelf_ && (!p || p->activeInHierarchy_);
   if (now == object.activeInHierarchy_) return;
   object.activeInHierarchy_ = now;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+  // Components added by these calls are set up (or not) by addComponent itself.
+  const std::size_t count = object.components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
     Component& c = *object.components_[i];
     if (now) {
       setUpComponent(c);
@@ -224,7 +231,10 @@ void copyTree(const SceneObject& from, SceneObject& to, CloneMap& map,
 
 SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent) {
   const Transform& t = original.transform();
-  SceneObject& copy = instantiate(original, t.position(), t.rotation(), parent);
+  // Placed under the parent already for the set-up calls; then the exact local values.
+  SceneObject& copy = parent ? instantiate(original, parent->transformPoint(t.localPosition()),
+                                           parent->rotation() * t.localRotation(), parent)
+                             : instantiate(original, t.position(), t.rotation());
   if (parent) {
     copy.transform().setLocalPosition(t.localPosition());
     copy.transform().setLocalRotation(t.localRotation());
@@ -507,7 +517,8 @@ Scene& Engine::addScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
     std::swap(old, scenes_);
     for (auto& s : old) unloadScene(*s);
     old.clear();
-    compactComponents();
+    // The update list keeps its gaps until the end of the frame tick, so that a
+    // load in the middle of a tick does not move the components being visited.
   }
   Scene& added = *scene;
   scenes_.push_back(std::move(scene));

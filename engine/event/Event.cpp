@@ -16,6 +16,12 @@ void EventBase::addPersistentCall(PersistentCall call) {
   addEntry(static_cast<int>(persistent_.size()) - 1);
 }
 
+void EventBase::removePersistentCalls() {
+  for (Entry& e : entries_)
+    if (e.persistentIndex >= 0) e.id = 0;
+  persistent_.clear();
+}
+
 void EventBase::removeListener(int id) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].id == id && id != 0) {

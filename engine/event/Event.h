@@ -26,6 +26,8 @@ class EventBase {
   virtual std::span<const ValueKind> argumentKinds() const = 0;
   const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
   void addPersistentCall(PersistentCall call);
+  // Removes the wired listeners (code listeners stay).
+  void removePersistentCalls();
   void removeListener(int id);
   void removeAllListeners();
   std::size_t listenerCount() const;
@@ -68,7 +70,9 @@ class Event final : public EventBase {
       const Entry& e = entries_[i];
       if (e.id == 0) continue;
       if (e.persistentIndex < 0) {
-        functions_[i](args...);
+        // A copy: the listener may add listeners (moving the list) or remove itself.
+        const Listener listener = functions_[i];
+        listener(args...);
       } else {
         const Value boxed[sizeof...(A) + 1] = {ValueOfParam<A>::box(args)..., Value()};
         callPersistent(e.persistentIndex, std::span<const Value>(boxed, sizeof...(A)));

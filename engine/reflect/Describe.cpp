@@ -165,6 +165,8 @@ std::string kindList(std::span<const ValueKind> kinds) {
 
 void readEvent(EventBase& event, const json& j, LoadContext& c, const JsonPath& p) {
   if (!j.is_array()) c.fail(p, "expected a list of listeners [ { \"target\": ..., \"op\": \"Type.Operation\" } ]");
+  // The list read is the list: an instance's override replaces its template's listeners.
+  event.removePersistentCalls();
   for (std::size_t i = 0; i < j.size(); ++i) {
     const json& l = j[i];
     const JsonPath at = p.index(i);

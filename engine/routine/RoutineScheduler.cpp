@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
   h.promise().slot = slot;
   ++liveCount_;
   const RoutineHandle handle{slot, s.generation};
+  // The owner knows the routine before it first runs, so that a routine that
+  // stops its component's routines before its first wait stops itself too.
+  if (owner) owner->routines_.push_back(handle);
   resume(slot);
   return handle;
 }
@@ -91,11 +95,18 @@ void RoutineScheduler::stopAll() {
     if (slots_[i].handle) stop({i, slots_[i].generation});
   nextFrame_.clear();
   timed_.clear();
+  lastBucket_ = timed_.end();
   conditions_.clear();
 }
 
 void RoutineScheduler::waitSeconds(std::uint32_t slot, double seconds) {
-  timed_[now_ + seconds].push_back(entryFor(slot));
+  // Waits begun together with the same length share a bucket: remember the last one.
+  const double due = now_ + seconds;
+  if (lastBucket_ == timed_.end() || lastBucket_->first != due) {
+    lastBucket_ = timed_.try_emplace(due).first;
+    if (lastBucket_->second.empty()) std::swap(lastBucket_->second, spareBucket_);  // reuse its capacity
+  }
+  lastBucket_->second.push_back(entryFor(slot));
 }
 
 void RoutineScheduler::waitNextFrame(std::uint32_t slot) { nextFrame_.push_back(entryFor(slot)); }
@@ -127,6 +138,7 @@ void RoutineScheduler::resumeDue() {
   std::vector<std::pair<double, std::vector<Entry>>> due;
   while (!timed_.empty() && timed_.begin()->first <= now_ + kWaitTolerance) {
     due.emplace_back(timed_.begin()->first, std::move(timed_.begin()->second));
+    if (lastBucket_ == timed_.begin()) lastBucket_ = timed_.end();
     timed_.erase(timed_.begin());
   }
   std::vector<std::pair<double, std::vector<Entry>>> carriedTimed;
@@ -141,6 +153,12 @@ void RoutineScheduler::resumeDue() {
       }
     }
   }
+  // Keep the largest emptied bucket for the next waits.
+  for (auto& [dueTime, entries] : due)
+    if (entries.capacity() > spareBucket_.capacity()) {
+      entries.clear();
+      std::swap(entries, spareBucket_);
+    }
   for (auto& [dueTime, entries] : carriedTimed) {
     std::vector<Entry>& bucket = timed_[dueTime];
     bucket.insert(bucket.begin(), entries.begin(), entries.end());

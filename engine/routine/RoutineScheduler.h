@@ -27,7 +27,7 @@ class RoutineScheduler {
     frame_ = frame;
   }
 
-  // Takes the routine over and runs it up to its first wait.
+  // Takes the routine over, adds it to its owner's routines and runs it up to its first wait.
   RoutineHandle start(Component* owner, Routine routine);
   void stop(RoutineHandle handle);
   bool isRunning(RoutineHandle handle) const;
@@ -67,8 +67,10 @@ class RoutineScheduler {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Entry> nextFrame_;
   std::map<double, std::vector<Entry>> timed_;
+  std::map<double, std::vector<Entry>>::iterator lastBucket_ = timed_.end();
   std::vector<ConditionEntry> conditions_;
   std::vector<Entry> scratch_;
+  std::vector<Entry> spareBucket_;
   double now_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t liveCount_ = 0;

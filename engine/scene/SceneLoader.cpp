@@ -98,7 +98,8 @@ class SceneLoader::Builder : public LoadContext {
 
   SceneObject* resolveTemplate(std::string_view name, const JsonPath& at) override {
     const std::size_t slash = name.find('/');
-    SceneObject* root = scene_->findTemplate(name.substr(0, slash));
+    const auto byKey = templatesByKey_.find(name.substr(0, slash));
+    SceneObject* root = byKey == templatesByKey_.end() ? nullptr : byKey->second;
     if (!root) fail(at, "no template named \"" + std::string(name.substr(0, slash)) + "\"");
     if (slash == std::string_view::npos) return root;
     if (SceneObject* found = findUnder(*root, name.substr(slash + 1))) return found;
@@ -123,7 +124,7 @@ class SceneLoader::Builder : public LoadContext {
   };
 
   SceneObject& buildTemplate(const std::string& name, const JsonPath& at) {
-    if (SceneObject* done = scene_->findTemplate(name)) return *done;
+    if (auto done = templatesByKey_.find(name); done != templatesByKey_.end()) return *done->second;
     if (building_.count(name)) fail(at, "template \"" + name + "\" contains an instance of itself");
     building_.insert(name);
     const json& templates = doc_["templates"];
@@ -135,6 +136,7 @@ class SceneLoader::Builder : public LoadContext {
     root->scene_ = scene_.get();
     SceneObject& ref = *root;
     scene_->templates_.push_back(std::move(root));
+    templatesByKey_.emplace(name, &ref);
     building_.erase(name);
     return ref;
   }
@@ -309,6 +311,8 @@ class SceneLoader::Builder : public LoadContext {
   std::vector<PendingInstance> instances_;
   std::vector<Component*> allComponents_;
   std::set<std::string> building_;
+  // By their key in "templates", which instances and template references use (the "name" may differ).
+  std::map<std::string, SceneObject*, std::less<>> templatesByKey_;
   SceneObject* currentTemplate_ = nullptr;
   SceneObject* within_ = nullptr;
 };
