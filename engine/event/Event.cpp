@@ -22,11 +22,26 @@ void EventBase::removePersistentCalls() {
   persistent_.clear();
 }
 
+void EventBase::dropFunction(std::size_t index) {
+  if (raising_ > 0)
+    removedWhileRaising_ = true;  // it may be running: dropped when the raise ends
+  else
+    clearFunction(index);
+}
+
+EventBase::RaiseGuard::~RaiseGuard() {
+  if (--event_.raising_ > 0 || !event_.removedWhileRaising_) return;
+  EventBase& event = const_cast<EventBase&>(event_);
+  event.removedWhileRaising_ = false;
+  for (std::size_t i = 0; i < event.entries_.size(); ++i)
+    if (event.entries_[i].id == 0 && event.entries_[i].persistentIndex < 0) event.clearFunction(i);
+}
+
 void EventBase::removeListener(int id) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].id == id && id != 0) {
       entries_[i].id = 0;
-      clearFunction(i);
+      dropFunction(i);
       return;
     }
   }
@@ -37,7 +52,7 @@ void EventBase::removeAllListeners() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].persistentIndex < 0 && entries_[i].id != 0) {
       entries_[i].id = 0;
-      clearFunction(i);
+      dropFunction(i);
     }
   }
 }

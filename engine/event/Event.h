@@ -4,6 +4,7 @@
 // scene files as a target component's operation (with the event's own
 // arguments, or constant ones). Only wired listeners are copied by a clone.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <vector>
@@ -38,8 +39,20 @@ class EventBase {
     int persistentIndex;  // -1 for a listener added in code
   };
   int addEntry(int persistentIndex);
+  void dropFunction(std::size_t index);
   // Runs a wired listener with the event's own (boxed) arguments.
   void callPersistent(int index, std::span<const Value> eventArguments) const;
+  // Counts nested raises; removals made meanwhile are finished by the last one out.
+  class RaiseGuard {
+   public:
+    explicit RaiseGuard(const EventBase& event) : event_(event) { ++event_.raising_; }
+    ~RaiseGuard();
+    RaiseGuard(const RaiseGuard&) = delete;
+    RaiseGuard& operator=(const RaiseGuard&) = delete;
+
+   private:
+    const EventBase& event_;
+  };
   // Keeps the derived list of code listeners parallel to entries_.
   virtual void appendFunctionSlot() = 0;
   virtual void clearFunction(std::size_t index) = 0;
@@ -47,6 +60,8 @@ class EventBase {
   std::vector<Entry> entries_;
   std::vector<PersistentCall> persistent_;
   int nextId_ = 1;
+  mutable int raising_ = 0;
+  mutable bool removedWhileRaising_ = false;
 };
 
 template <class... A>
@@ -64,15 +79,16 @@ class Event final : public EventBase {
   }
 
   void invoke(A... args) const {
-    // Index loop: listeners added while raising run from the next raise.
+    // Index loop: listeners added while raising run from the next raise. The
+    // deque keeps a running listener in place when others are added, and a
+    // listener removed while raising is only dropped once the raise is over.
+    const RaiseGuard guard(*this);
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
       const Entry& e = entries_[i];
       if (e.id == 0) continue;
       if (e.persistentIndex < 0) {
-        // A copy: the listener may add listeners (moving the list) or remove itself.
-        const Listener listener = functions_[i];
-        listener(args...);
+        functions_[i](args...);
       } else {
         const Value boxed[sizeof...(A) + 1] = {ValueOfParam<A>::box(args)..., Value()};
         callPersistent(e.persistentIndex, std::span<const Value>(boxed, sizeof...(A)));
@@ -89,7 +105,7 @@ class Event final : public EventBase {
   void clearFunction(std::size_t index) override { functions_[index] = nullptr; }
 
   static constexpr ValueKind kinds_[sizeof...(A) + 1] = {ValueOfParam<A>::kind..., ValueKind::None};
-  std::vector<Listener> functions_;  // parallel to entries_; empty for wired listeners
+  std::deque<Listener> functions_;  // parallel to entries_; empty for wired listeners
 };
 
 }  // namespace engine
