@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
+
+namespace Velk::ZURO_KIT {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ControllerDemoScene, DragSwipeAndKeysReachTheProbes) {
+  engine::Log::clearCapture();
+  engine::Log::startCapture();
+  {
+    engine::Engine engine;
+    engine.loadSceneFileNow(ZURO_SOURCE_DIR "/content/scenes/ControllerDemo.json");
+    engine::ScriptedInput input(engine::InputScript::parse(R"(
+1 touch began 0 300 600
+2 touch moved 0 360 680
+3 touch moved 0 600 1000
+4 touch ended 0 600 1000
+10 key down D
+12 key up D
+)",
+                                                           "demo"));
+    engine.setInputSource(&input);
+    for (int frame = 1; frame <= 14; ++frame) engine.tick(1.0f / 60);
+  }
+  engine::Log::stopCapture();
+  Strings probes, errors;
+  for (const engine::LogLine& line : engine::Log::captured()) {
+    if (line.text.rfind("probe ", 0) == 0) probes.push_back(line.text);
+    if (line.level != engine::LogLevel::Info) errors.push_back(line.text);
+  }
+  const Strings expected = {
+      "probe OnInputDetected @1",
+      "probe OnExceedMinRange (0.6, 0.8) @2",
+      "probe OnRawValueChange (0.35, 0.4667) @2",
+      "probe OnDirectionChange (0.6, 0.8) @2",
+      // The base is dragged behind the finger: full deflection.
+      "probe OnRawValueChange (0.6, 0.8) @3",
+      "probe OnDirectionChange (0.6, 0.8) @3",
+      "probe OnSwipeDetected (0.6, 0.8) @4",
+      "probe OnRelease true @4",
+      "probe OnRawValueChange (0, 0) @4",
+      "probe OnInputDetected @10",
+      "probe OnDirectionChange (1, 0) @10",
+      "probe OnDirectionChange (0, 0) @12",
+      "probe OnRelease true @12",
+  };
+  EXPECT_EQ(probes, expected);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace Velk::ZURO_KIT
