@@ -1,0 +1,68 @@
+#pragma once
+// The rigid-body simulation of the running scenes, on Bullet. Colliders and
+// rigid bodies join and leave it from their lifecycle calls; the engine runs
+// step() once per fixed step, after the fixed updates:
+//   1. placements from the transforms (static colliders, kinematic bodies and
+//      teleported dynamic bodies are where their transforms say);
+//   2. the Bullet step;
+//   3. dynamic bodies write their placement back to their transforms;
+//   4. contact notices, in a stable order: triggers entered, triggers left,
+//      collisions begun; pairs in the order their colliders first took part.
+// A trigger pair needs a trigger on either side and a rigid body (kinematic
+// included) on either side; a collision needs two solid colliders and a dynamic
+// body on either side. A pair that stays in contact raises nothing more; one
+// that comes apart and touches again raises again. A notice goes to every
+// component of the collider's object and, when it differs, of its rigid body's
+// object (disabled components included, so that they may switch themselves on).
+// Handlers may change anything: a notice still due when one of its colliders has
+// been disabled or destroyed is dropped, and that collider's contacts end
+// without "left" notices. Gravity is (0, -9.81, 0) unless set.
+#include <memory>
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vector3 gravity() const;
+  void setGravity(Vector3 gravity);  // a non-finite gravity is refused with an error line
+
+  void step(float dt);
+
+  // Ray casts see colliders where the last physics step (or their creation) put
+  // them, triggers included. A ray starting inside a collider, or on its surface
+  // heading out, does not hit it. `maxDistance` may be infinite.
+  bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layers);
+  // One hit per collider, nearest first.
+  std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layers);
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+  struct Impl;
+
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  void changed(Collider& collider);
+  void add(RigidBody& body);
+  void remove(RigidBody& body);
+  void changed(RigidBody& body);
+  // Brings colliders and bodies that joined or changed since the last call into Bullet.
+  void prepare();
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
