@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 const char* const kUsage =
-    "usage: zuro                      open the window on build index 0\n"
+    "usage: zuro [--record FILE]        open the window on build index 0 (--record: write the input as a script)\n"
     "       zuro run --headless [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]\n"
     "                [--seed N] [--input SCRIPT] [--settings FILE] [--screen WxH] [--device handheld|desktop]\n"
-    "                [--dump FILE] [--log FILE]\n";
+    "                [--dump FILE] [--log FILE]\n"
+    "       zuro run --window [the same options] [--screenshot FILE.png] [--record FILE] [--window-size WxH]\n"
+    "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
+    "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n";
 
 std::string defaultBuildList() {
   if (const char* content = std::getenv("ZURO_CONTENT")) return std::string(content) + "/build.json";
@@ -26,12 +29,21 @@ T parseNumber(const std::string& flag, const std::string& text) {
   return value;
 }
 
+void parseSize(const std::string& flag, const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) throw UsageError(flag + ": expected WIDTHxHEIGHT, found \"" + text + "\"");
+  width = parseNumber<int>(flag, text.substr(0, x));
+  height = parseNumber<int>(flag, text.substr(x + 1));
+  if (width <= 0 || height <= 0) throw UsageError(flag + ": sizes must be above 0");
+}
+
 }  // namespace
 
 RunOptions parseRunOptions(const std::vector<std::string>& args) {
   RunOptions o;
   o.buildList = defaultBuildList();
   bool sawBuildIndex = false;
+  std::vector<std::string> windowOnly;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&]() -> const std::string& {
@@ -40,6 +52,8 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     };
     if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--window") {
+      o.window = true;
     } else if (flag == "--scene") {
       o.scene = value();
     } else if (flag == "--build-index") {
@@ -50,10 +64,10 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       o.buildList = value();
     } else if (flag == "--frames") {
       o.frames = parseNumber<int>(flag, value());
-      if (o.frames < 0) throw UsageError("--frames: expected 0 or more");
+      if (*o.frames < 0) throw UsageError("--frames: expected 0 or more");
     } else if (flag == "--dt") {
       o.dt = parseNumber<float>(flag, value());
-      if (!std::isfinite(o.dt) || o.dt <= 0) throw UsageError("--dt: expected a number of seconds above 0");
+      if (!std::isfinite(*o.dt) || *o.dt <= 0) throw UsageError("--dt: expected a number of seconds above 0");
     } else if (flag == "--seed") {
       o.seed = parseNumber<std::uint32_t>(flag, value());
     } else if (flag == "--input") {
@@ -61,12 +75,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     } else if (flag == "--settings") {
       o.settings = value();
     } else if (flag == "--screen") {
-      const std::string& text = value();
-      const std::size_t x = text.find('x');
-      if (x == std::string::npos) throw UsageError("--screen: expected WIDTHxHEIGHT, found \"" + text + "\"");
-      o.screenWidth = parseNumber<int>(flag, text.substr(0, x));
-      o.screenHeight = parseNumber<int>(flag, text.substr(x + 1));
-      if (o.screenWidth <= 0 || o.screenHeight <= 0) throw UsageError("--screen: sizes must be above 0");
+      parseSize(flag, value(), o.screenWidth, o.screenHeight);
     } else if (flag == "--device") {
       const std::string& d = value();
       if (d == "handheld")
@@ -79,10 +88,36 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       o.dump = value();
     } else if (flag == "--log") {
       o.log = value();
+    } else if (flag == "--screenshot") {
+      o.screenshot = value();
+      windowOnly.push_back(flag);
+    } else if (flag == "--record") {
+      o.record = value();
+      windowOnly.push_back(flag);
+    } else if (flag == "--window-size") {
+      parseSize(flag, value(), o.windowWidth, o.windowHeight);
+      windowOnly.push_back(flag);
+    } else if (flag == "--bench") {
+      o.bench = true;
+      windowOnly.push_back(flag);
     } else {
       throw UsageError("unknown argument \"" + flag + "\"");
     }
   }
   if (o.scene && sawBuildIndex) throw UsageError("give --scene or --build-index, not both");
+  if (o.headless && o.window) throw UsageError("give --headless or --window, not both");
+  if (!o.headless && !o.window) throw UsageError("`zuro run` needs --headless or --window");
+  if (o.headless && !windowOnly.empty()) throw UsageError(windowOnly.front() + " needs --window");
+  if (o.record && o.input) throw UsageError("--record writes what the player does: it cannot go with --input");
+  if (o.bench && (o.input || o.record))
+    throw UsageError("--bench measures drawing alone: it goes without --input and --record");
+  return o;
+}
+
+RunOptions parseGameOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> run{"--window"};
+  run.insert(run.end(), args.begin(), args.end());
+  RunOptions o = parseRunOptions(run);
+  o.game = true;
   return o;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The command line of `zuro run`:
-//   zuro run --headless [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]
+// The command line of `zuro run` (and of `zuro` itself, which is a window run of the game):
+//   zuro run --headless|--window [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]
 //            [--seed N] [--input SCRIPT] [--settings FILE] [--screen WxH] [--device handheld|desktop]
 //            [--dump FILE] [--log FILE]
+//            window only: [--screenshot FILE.png] [--record FILE] [--window-size WxH] [--bench]
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -17,22 +18,36 @@ struct UsageError : std::runtime_error {
 
 struct RunOptions {
   bool headless = false;
+  bool window = false;
   std::optional<std::string> scene;
   int buildIndex = 0;
   std::string buildList;  // default: the content folder's build.json
-  int frames = 600;
-  float dt = 1.0f / 60.0f;
-  std::uint32_t seed = 1;
+  std::optional<int> frames;  // headless default: 600; the window runs until it is closed
+  std::optional<float> dt;    // default 1/60; the window steps by real time unless given (or scripted, or recording)
+  std::optional<std::uint32_t> seed;  // default 1; the game (`zuro`) draws one
   std::optional<std::string> input;
-  std::optional<std::string> settings;  // default: a temporary file
+  std::optional<std::string> settings;  // default: a temporary file (the game: the player's own)
   int screenWidth = 1080;
   int screenHeight = 1920;
-  engine::DeviceType device = engine::DeviceType::Handheld;
+  std::optional<engine::DeviceType> device;  // default: handheld headless, desktop in the window
   std::optional<std::string> dump;
   std::optional<std::string> log;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> record;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool bench = false;
+  // `zuro` itself: the player's game, with the player's stored settings.
+  bool game = false;
+
+  static constexpr int kHeadlessFrames = 600;
+  static constexpr float kDefaultDt = 1.0f / 60.0f;
+  float step() const { return dt.value_or(kDefaultDt); }
 };
 
 // The arguments after "run"; throws UsageError naming the bad argument.
 RunOptions parseRunOptions(const std::vector<std::string>& args);
+// The arguments of `zuro` itself: `[--record FILE] [--window-size WxH]` and the other window options.
+RunOptions parseGameOptions(const std::vector<std::string>& args);
 std::string defaultBuildList();
 extern const char* const kUsage;

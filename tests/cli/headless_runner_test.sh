@@ -42,7 +42,10 @@ expect_exit 2 "an input script that does not parse" "$zuro" run --headless --sce
 expect_exit 2 "a bad argument" "$zuro" run --headless --frames many
 expect_exit 2 "a build index past the list" "$zuro" run --headless --build-index 99
 expect_exit 0 "the start-up scene of the build list" "$zuro" run --headless --frames 2 --build "$content/build.json"
-expect_exit 0 "the headless demo" "$zuro"
+expect_exit 0 "the headless demo" "$zuro" run --headless --frames 60 --input "$content/demo.input"
+grep -qx '\[info\] probe Start-up start-up one second 1 @60' "$work/out" || { fail "the headless demo's probe line"; cat "$work/out"; }
+expect_exit 2 "the window without a display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zuro"
+grep -q 'cannot open the window: no display' "$work/out" || { fail "the message for a missing display"; cat "$work/out"; }
 
 [ "$failures" -eq 0 ] && echo "all headless runner checks passed"
 exit "$failures"

@@ -1,0 +1,40 @@
+#pragma once
+// The engine with its scene loaded as the command line asks, the part that the
+// headless runner and the window share: the log, the seed, the stored
+// settings, the screen and device, the build list, the input script and the
+// scene, and the input step's work (the script's click and call lines, then
+// the back button).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/RunOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+
+class SceneSession {
+ public:
+  explicit SceneSession(const RunOptions& options);
+  ~SceneSession();
+  SceneSession(const SceneSession&) = delete;
+  SceneSession& operator=(const SceneSession&) = delete;
+
+  // False after an error line (a log file, build list, input script or scene that could not be used).
+  bool load();
+  engine::Engine& engine() { return engine_; }
+  // The input script's player, when there is a script.
+  engine::ScriptedInput* script() { return scripted_.get(); }
+  std::uint32_t seed() const { return seed_; }
+  void inputStep(std::uint64_t frame);
+  // Writes the dump when one was asked for; false after an error line.
+  bool finish();
+
+ private:
+  class TemporarySettings;
+
+  const RunOptions& options_;
+  std::unique_ptr<TemporarySettings> temporary_;
+  std::uint32_t seed_;
+  engine::Engine engine_;
+  std::unique_ptr<engine::ScriptedInput> scripted_;
+};

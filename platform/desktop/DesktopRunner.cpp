@@ -1,0 +1,264 @@
+#include "platform/desktop/DesktopRunner.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "platform/desktop/AudioOutput.h"
+#include "platform/desktop/BenchmarkScene.h"
+#include "platform/desktop/DebugOverlay.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/FrameRenderer.h"
+#include "platform/desktop/GlWindow.h"
+#include "platform/desktop/LogicalScreen.h"
+#include "platform/desktop/ScreenShake.h"
+#include "platform/desktop/SdlKeys.h"
+#include "platform/desktop/ToastOverlay.h"
+#include "platform/desktop/UiPointer.h"
+
+namespace desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kLongestStep = 0.1f;  // a stalled frame steps at most this much game time
+constexpr float kFrameCap = 1.0f / 60;  // without vsync, real-time frames are spaced at least this much
+
+float secondsSince(Clock::time_point start) { return std::chrono::duration<float>(Clock::now() - start).count(); }
+
+// Takes the engine's hooks back when the window goes, whatever way it goes.
+struct EngineHooks {
+  engine::Engine& engine;
+  ~EngineHooks() {
+    engine.setInputSource(nullptr);
+    engine.onInputStep = nullptr;
+    engine.onDraw = nullptr;
+  }
+};
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(int windowWidth, int windowHeight) {
+  try {
+    window_ = std::make_unique<GlWindow>("Zuro", windowWidth, windowHeight);
+    renderer_ = std::make_unique<FrameRenderer>();
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("cannot open the window: ") + e.what() + "; `zuro run --headless` runs without one");
+    renderer_.reset();
+    window_.reset();
+  }
+}
+
+DesktopRunner::~DesktopRunner() {
+  renderer_.reset();  // its OpenGL objects go before the context does
+  window_.reset();
+}
+
+DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOptions& options) {
+  GlWindow& window = *window_;
+  FrameRenderer& renderer = *renderer_;
+  engine::Log::info("window: " + window.description());
+
+  AudioOutput audio;
+  LogicalScreen screen(engine.input().screenWidth(), engine.input().screenHeight());
+  DesktopInput input;
+  UiPointer pointer;
+  ToastOverlay toasts;
+  ScreenShake shake;
+  DebugOverlay debug;
+  if (!options.greeting.empty()) toasts.show(options.greeting);
+  if (options.recorder)
+    input.setRecorder([&](int frame, const FrameInput& lines) { options.recorder->record(frame, lines); });
+
+  const bool scripted = options.scriptedInput != nullptr;
+  bool mouseInside = false;
+  float drawMilliseconds = 0;
+  EngineHooks hooks{engine};
+  engine.setInputSource(scripted ? options.scriptedInput : &input);
+  engine.onInputStep = [&](std::uint64_t frame) {
+    // The overlay follows the frame's input, so that scripted keys work it as well.
+    const engine::InputState& keys = engine.input();
+    if (keys.getKeyDown(engine::KeyCode::F1)) debug.toggle();
+    if (debug.visible()) {
+      if (keys.getKeyDown(engine::KeyCode::PageDown)) debug.step(1);
+      if (keys.getKeyDown(engine::KeyCode::PageUp)) debug.step(-1);
+      if (keys.getMouseButtonDown(1)) debug.pick(keys.mousePosition());
+    }
+    const bool hovering = engine.input().deviceType() == engine::DeviceType::Desktop && (scripted || mouseInside);
+    for (const std::string& path : pointer.step(engine.input(), hovering, !scripted))
+      if (options.recorder) options.recorder->recordClick(static_cast<int>(frame), path);
+    if (options.inputStep) options.inputStep(frame);
+  };
+  auto drawFrame = [&](float step) {
+    const Clock::time_point start = Clock::now();
+    int width = 0, height = 0;
+    window.drawableSize(width, height);
+    screen.setWindowSize(width, height);
+    renderer.draw(screen, step,
+                  {pointer, toasts, debug, shake.offset(static_cast<float>(screen.viewport().height)), drawMilliseconds});
+    drawMilliseconds = secondsSince(start) * 1000;
+  };
+  engine.onDraw = [&] {
+    drawFrame(engine.time().deltaTime);
+    audio.update();
+  };
+
+  // Mouse events come in the window's units, which may differ from drawable pixels.
+  auto toLogical = [&](float x, float y) {
+    int pointWidth = 1, pointHeight = 1;
+    window.pointSize(pointWidth, pointHeight);
+    return screen.toLogical({x * screen.windowWidth() / std::max(pointWidth, 1), y * screen.windowHeight() / std::max(pointHeight, 1)});
+  };
+  InputCollector& collector = input.collector();
+  auto handle = [&](const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted) collector.cancelAll();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
+        if (e.window.event == SDL_WINDOWEVENT_ENTER) mouseInside = true;
+        break;
+      case SDL_MOUSEMOTION:
+        mouseInside = true;
+        if (!scripted) collector.mouseMotion(toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const engine::Vector2 at = toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (scripted) break;
+        if (e.button.button == SDL_BUTTON_LEFT) down ? collector.mouseDown(at) : collector.mouseUp(at);
+        const engine::KeyCode other = e.button.button == SDL_BUTTON_RIGHT    ? engine::KeyCode::Mouse1
+                                      : e.button.button == SDL_BUTTON_MIDDLE ? engine::KeyCode::Mouse2
+                                                                             : engine::KeyCode::None;
+        if (other != engine::KeyCode::None) down ? collector.keyDown(other) : collector.keyUp(other);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (scripted) break;
+        // Finger positions are fractions of the window.
+        const engine::Vector2 at = screen.toLogical({e.tfinger.x * screen.windowWidth(), e.tfinger.y * screen.windowHeight()});
+        if (e.type == SDL_FINGERDOWN) collector.fingerDown(e.tfinger.fingerId, at);
+        else if (e.type == SDL_FINGERMOTION) collector.fingerMotion(e.tfinger.fingerId, at);
+        else collector.fingerUp(e.tfinger.fingerId, at);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const engine::KeyCode key = keyCodeFromSdl(e.key.keysym.sym);
+        const bool down = e.type == SDL_KEYDOWN;
+        if (!scripted && key != engine::KeyCode::None) down ? collector.keyDown(key) : collector.keyUp(key);
+        break;
+      }
+      default: break;
+    }
+  };
+
+  int status = 0;
+  bool open = true;
+  bool shown = false;  // the last frame drawn has been swapped to the screen (and its pixels are gone)
+  int frames = 0;
+  Clock::time_point last = Clock::now();
+  while (open && (!options.frames || frames < *options.frames)) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) open = false;
+      handle(event);
+    }
+    if (!open) break;
+    const Clock::time_point frameStart = Clock::now();
+    const float real = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, kLongestStep);
+    last = frameStart;
+    const float step = options.fixedStep > 0 ? options.fixedStep : (frames == 0 ? kFrameCap : real);
+    toasts.update(real);
+    shake.update(real);
+    debug.frameTime(real);
+    engine.tick(step);
+    shake.follow(engine.input().vibrationCount());
+    ++frames;
+    shown = false;
+    if (options.frames && frames >= *options.frames) break;
+    window.swap();
+    shown = true;
+    if (!window.vsync() && !scripted) {
+      const float spare = kFrameCap - secondsSince(frameStart);
+      if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000));
+    }
+  }
+  if (options.screenshot) {
+    if (shown || frames == 0) drawFrame(0);
+    if (window.saveScreenshot(*options.screenshot)) engine::Log::info("screenshot written to " + *options.screenshot);
+    else status = 1;
+  }
+  return {status, frames};
+}
+
+int DesktopRunner::benchmark(engine::Engine& engine, int frames, const std::optional<std::string>& screenshot) {
+  GlWindow& window = *window_;
+  FrameRenderer& renderer = *renderer_;
+  LogicalScreen screen(engine.input().screenWidth(), engine.input().screenHeight());
+  int width = 0, height = 0;
+  window.drawableSize(width, height);
+  screen.setWindowSize(width, height);
+  EngineHooks hooks{engine};
+  UiPointer pointer;
+  ToastOverlay toasts;
+  DebugOverlay debug;
+  constexpr int kWarmUp = 20;
+  constexpr float kStep = 1.0f / 60;
+
+  // Mean milliseconds of drawing a frame, until the GPU has finished it; the frame tick around it is not counted.
+  auto measure = [&](const std::function<void()>& draw) {
+    double total = 0;
+    engine.onDraw = [&] {
+      const Clock::time_point start = Clock::now();
+      draw();
+      glFinish();
+      total += secondsSince(start);
+    };
+    for (int i = 0; i < kWarmUp; ++i) engine.tick(kStep), window.swap();
+    total = 0;
+    for (int i = 0; i < frames; ++i) {
+      engine.tick(kStep);
+      if (i + 1 < frames) window.swap();
+    }
+    engine.onDraw = nullptr;
+    return total * 1000 / std::max(frames, 1);
+  };
+  auto drawScene = [&] { renderer.draw(screen, kStep, {pointer, toasts, debug, {}, 0}); };
+  auto report = [&](const std::string& what, double milliseconds, double baseline) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-52s %8.3f ms a frame  (%.1f x the cleared screen)", what.c_str(), milliseconds,
+                  milliseconds / baseline);
+    engine::Log::info(line);
+  };
+
+  engine::Log::info("renderer benchmark: " + window.description() + ", " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels, " + std::to_string(frames) + " frames each");
+  const double cleared = measure([&] { renderer.drawCleared(screen); });
+  char line[128];
+  std::snprintf(line, sizeof line, "  %-52s %8.3f ms a frame", "a cleared screen", cleared);
+  engine::Log::info(line);
+  const std::string sceneName = engine.activeScene().name();
+  report("the scene " + sceneName, measure(drawScene), cleared);
+
+  BenchmarkScene::replaceLoadedScenes(engine);
+  const BenchmarkScene::Counts counts = BenchmarkScene::counts();
+  report(std::to_string(counts.meshes) + " meshes, " + std::to_string(counts.particleEffects) + " particle effects, " +
+             std::to_string(counts.uiElements) + " UI elements",
+         measure(drawScene), cleared);
+  if (!screenshot) return 0;
+  if (!window.saveScreenshot(*screenshot)) return 1;
+  engine::Log::info("screenshot written to " + *screenshot);
+  return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,163 @@
+#include "platform/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace desktop {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// Outermost active, enabled canvases in scene order (the raycaster's order).
+void collectCanvases(const engine::SceneObject& object, std::vector<const engine::Canvas*>& canvases) {
+  if (!object.activeInHierarchy()) return;
+  if (const auto* canvas = object.getComponent<engine::Canvas>(); canvas && canvas->enabled()) {
+    canvases.push_back(canvas);
+    return;
+  }
+  for (const auto& child : object.children()) collectCanvases(*child, canvases);
+}
+
+Color tintOf(const engine::Button& button, UiPointer::State state) {
+  switch (state) {
+    case UiPointer::State::Normal: return button.normalColor;
+    case UiPointer::State::Highlighted: return button.highlightedColor;
+    case UiPointer::State::Pressed: return button.pressedColor;
+    case UiPointer::State::Disabled: return button.disabledColor;
+  }
+  return button.normalColor;
+}
+
+Vector3 flat(Vector3 p) { return {p.x, p.y, 0}; }
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextureLibrary& textures, VertexBatch& batch, FontLibrary& fonts)
+    : textures_(textures), batch_(batch), fonts_(fonts) {}
+
+void UiRenderer::drawText(const std::string& text, const TextStyle& style, const Vector3 corners[4], Vector2 size,
+                          float pixelsPerUnit) {
+  if (text.empty() || pixelsPerUnit <= 0 || size.x <= 0 || size.y <= 0) return;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)));
+  // Half a pixel of slack: a text that just fits stays on one line.
+  const TextBlock block = fonts_.layout(style.font, pixelSize, text, size.x * pixelsPerUnit + 0.5f);
+  // Units of the rectangle: x from its left edge, y from its bottom edge.
+  const Vector3 origin = corners[0];
+  const Vector3 across = (corners[3] - corners[0]) / size.x;
+  const Vector3 upward = (corners[1] - corners[0]) / size.y;
+  auto at = [&](float x, float y) { return origin + across * x + upward * y; };
+  const float blockTop = (size.y - block.height() / pixelsPerUnit) * style.vertical;
+  batch_.setTexture(fonts_.texture());
+  for (const GlyphQuad& q : block.glyphs) {
+    const float lineLeft = (size.x - block.lineWidths[q.line] / pixelsPerUnit) * style.horizontal;
+    const float x0 = lineLeft + q.left / pixelsPerUnit, x1 = lineLeft + q.right / pixelsPerUnit;
+    const float y1 = size.y - blockTop - q.top / pixelsPerUnit, y0 = size.y - blockTop - q.bottom / pixelsPerUnit;
+    const Vector3 glyph[4] = {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
+    batch_.quad(glyph, q.region.uv0, q.region.uv1, style.color);
+  }
+}
+
+void UiRenderer::drawObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale) {
+  if (!object.activeInHierarchy()) return;
+  const auto* rect = object.getComponent<engine::RectTransform>();
+  if (rect) {
+    Vector3 corners[4];
+    rect->getWorldCorners(corners);
+    for (Vector3& c : corners) c = flat(c);
+    const auto* button = object.getComponent<engine::Button>();
+    const engine::Image* tinted = button && button->enabled() ? object.getComponent<engine::Image>() : nullptr;
+    for (const auto& component : object.components()) {
+      if (!component->enabled()) continue;
+      if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+        Color color = image->color;
+        if (image == tinted) color = color * tintOf(*button, pointer.stateOf(*button));
+        batch_.setTexture(image->sprite ? textures_.sprite(image->sprite) : textures_.white());
+        batch_.quad(corners, {0, 0}, {1, 1}, color);
+        ++elements_;
+      } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+        const int alignment = static_cast<int>(text->alignment);
+        const Vector3 scale = object.transform().lossyScale();
+        drawText(text->text, {text->font, text->fontSize, (alignment % 3) * 0.5f, (alignment / 3) * 0.5f, text->color},
+                 corners, rect->size, pixelScale * std::fabs(scale.x));
+        ++elements_;
+      }
+    }
+  }
+  for (const auto& child : object.children()) drawObject(*child, pointer, pixelScale);
+}
+
+void UiRenderer::draw(const UiPointer& pointer, float width, float height, float pixelScale) {
+  elements_ = 0;
+  std::vector<const engine::Canvas*> canvases;
+  const engine::Engine& engine = engine::Engine::current();
+  for (const auto& scene : engine.scenes())
+    for (const auto& root : scene->roots()) collectCanvases(*root, canvases);
+  for (const auto& root : engine.keptScene().roots()) collectCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  batch_.setTransform(Matrix4::screen(width, height));
+  for (const engine::Canvas* canvas : canvases) drawObject(canvas->sceneObject(), pointer, pixelScale);
+  batch_.flush();
+}
+
+void UiRenderer::drawToast(const ToastOverlay& toasts, float width, float height, float pixelScale) {
+  const std::string& message = toasts.current();
+  if (message.empty()) return;
+  constexpr int kFontSize = 40;
+  const float opacity = toasts.opacity();
+  const float maxWidth = width * 0.8f;
+  const TextBlock block = fonts_.layout(FontLibrary::kDefaultFont, std::max(1, static_cast<int>(std::lround(kFontSize * pixelScale))),
+                                        message, maxWidth * pixelScale);
+  float textWidth = 0;
+  for (float w : block.lineWidths) textWidth = std::max(textWidth, w / pixelScale);
+  const Vector2 size{textWidth + 2 * kFontSize, block.height() / pixelScale + kFontSize};
+  const Vector2 centre{width * 0.5f, height * 0.12f};
+  const Vector3 corners[4] = {{centre.x - size.x / 2, centre.y - size.y / 2, 0}, {centre.x - size.x / 2, centre.y + size.y / 2, 0},
+                              {centre.x + size.x / 2, centre.y + size.y / 2, 0}, {centre.x + size.x / 2, centre.y - size.y / 2, 0}};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  batch_.setTransform(Matrix4::screen(width, height));
+  const std::shared_ptr<const engine::Sprite> rounded = engine::Sprite::find("RoundedRect");
+  batch_.setTexture(rounded ? textures_.sprite(rounded) : textures_.white());
+  batch_.quad(corners, {0, 0}, {1, 1}, Color(0.1f, 0.1f, 0.1f, 0.8f * opacity));
+  drawText(message, {FontLibrary::kDefaultFont, kFontSize, 0.5f, 0.5f, Color(1, 1, 1, opacity)}, corners, size, pixelScale);
+  batch_.flush();
+}
+
+void UiRenderer::drawPanel(const std::vector<std::string>& lines, float windowWidth, float windowHeight) {
+  if (lines.empty()) return;
+  constexpr int kFontSize = 13;
+  constexpr float kMargin = 6;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  const TextBlock block = fonts_.layout("DejaVu Sans Mono", kFontSize, text, 0);
+  float width = 0;
+  for (float w : block.lineWidths) width = std::max(width, w);
+  const Vector2 size{width + 2 * kMargin, block.height() + 2 * kMargin};
+  const Vector3 panel[4] = {{0, windowHeight - size.y, 0}, {0, windowHeight, 0}, {size.x, windowHeight, 0}, {size.x, windowHeight - size.y, 0}};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  batch_.setTransform(Matrix4::screen(windowWidth, windowHeight));
+  batch_.setTexture(textures_.white());
+  batch_.quad(panel, {0, 0}, {1, 1}, Color(0, 0, 0, 0.7f));
+  const Vector3 inner[4] = {{kMargin, windowHeight - size.y + kMargin, 0}, {kMargin, windowHeight - kMargin, 0},
+                            {size.x - kMargin, windowHeight - kMargin, 0}, {size.x - kMargin, windowHeight - size.y + kMargin, 0}};
+  drawText(text, {"DejaVu Sans Mono", kFontSize, 0, 0, Color(0.9f, 1, 0.9f, 1)}, inner, {width, block.height()}, 1);
+  batch_.flush();
+}
+
+}  // namespace desktop

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the overlay UI of the loaded scenes over the logical screen, in the
+// order the UI raycaster sees it (canvases by sorting order, then depth
+// first, parents before children): images as their sprite (a plain
+// rectangle without one) in their colour, texts wrapped in their rectangle,
+// and a button's own image tinted by the button's state. Also draws toasts
+// and the debug overlay's panel.
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "platform/desktop/FontLibrary.h"
+#include "platform/desktop/TextureLibrary.h"
+#include "platform/desktop/ToastOverlay.h"
+#include "platform/desktop/UiPointer.h"
+#include "platform/desktop/VertexBatch.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace desktop {
+
+class UiRenderer {
+ public:
+  UiRenderer(TextureLibrary& textures, VertexBatch& batch, FontLibrary& fonts);
+
+  // `pixelScale`: window pixels per logical pixel, so that texts are drawn sharp.
+  void draw(const UiPointer& pointer, float width, float height, float pixelScale);
+  void drawToast(const ToastOverlay& toasts, float width, float height, float pixelScale);
+  // Lines of small text on a dark panel at the top left of a window of this many pixels.
+  void drawPanel(const std::vector<std::string>& lines, float windowWidth, float windowHeight);
+  // Images and texts drawn in the last frame.
+  int elementCount() const { return elements_; }
+
+ private:
+  struct TextStyle {
+    std::string font;
+    int fontSize;
+    float horizontal;  // 0 left, 0.5 centre, 1 right
+    float vertical;    // 0 top, 0.5 middle, 1 bottom
+    engine::Color color;
+  };
+
+  void drawObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale);
+  // A text in a rectangle of `size` units whose corners (bottom-left, top-left, top-right,
+  // bottom-right) are given; `pixelsPerUnit` sets the raster size.
+  void drawText(const std::string& text, const TextStyle& style, const engine::Vector3 corners[4], engine::Vector2 size,
+                float pixelsPerUnit);
+
+  TextureLibrary& textures_;
+  VertexBatch& batch_;
+  FontLibrary& fonts_;
+  int elements_ = 0;
+};
+
+}  // namespace desktop

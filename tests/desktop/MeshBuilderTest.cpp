@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "platform/desktop/MeshBuilder.h"
+
+namespace desktop {
+namespace {
+
+using engine::Vector3;
+using Mesh = engine::MeshRenderer::Mesh;
+
+Vector3 at(const MeshVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+Vector3 normalOf(const MeshVertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
+
+// The drawing culls by winding, so every triangle must wind to face the way its surface faces.
+TEST(BuiltInMeshes, TrianglesFaceOutwardAndTheMeshFillsTheEngineExtents) {
+  engine::Engine engine;
+  auto& renderer = engine::SceneObject::create("Mesh").addComponent<engine::MeshRenderer>();
+  for (Mesh mesh : {Mesh::Cube, Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Plane, Mesh::Quad}) {
+    renderer.mesh = mesh;
+    const MeshData data = MeshBuilder::build(mesh);
+    ASSERT_FALSE(data.indices.empty());
+    ASSERT_EQ(data.indices.size() % 3, 0u);
+    int facingWrongWay = 0;
+    for (std::size_t i = 0; i < data.indices.size(); i += 3) {
+      const MeshVertex& a = data.vertices[data.indices[i]];
+      const MeshVertex& b = data.vertices[data.indices[i + 1]];
+      const MeshVertex& c = data.vertices[data.indices[i + 2]];
+      const Vector3 face = Vector3::cross(at(b) - at(a), at(c) - at(a));
+      if (face.sqrMagnitude() < 1e-12f) continue;  // the poles' slivers
+      if (Vector3::dot(face, normalOf(a) + normalOf(b) + normalOf(c)) <= 0) ++facingWrongWay;
+    }
+    EXPECT_EQ(facingWrongWay, 0) << "mesh " << static_cast<int>(mesh);
+
+    Vector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (const MeshVertex& v : data.vertices) low = Vector3::min(low, at(v)), high = Vector3::max(high, at(v));
+    const Vector3 extents = renderer.meshExtents();
+    EXPECT_NEAR(high.x, extents.x, 1e-4f) << "mesh " << static_cast<int>(mesh);
+    EXPECT_NEAR(high.y, extents.y, 1e-4f) << "mesh " << static_cast<int>(mesh);
+    EXPECT_NEAR(high.z, extents.z, 1e-4f) << "mesh " << static_cast<int>(mesh);
+    EXPECT_NEAR(low.x, -extents.x, 1e-4f) << "mesh " << static_cast<int>(mesh);
+    EXPECT_NEAR(low.y, -extents.y, 1e-4f) << "mesh " << static_cast<int>(mesh);
+  }
+}
+
+TEST(BuiltInMeshes, NormalsAreUnitAndQuadAndPlaneFaceTheirOwnWay) {
+  for (Mesh mesh : {Mesh::Cube, Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Plane, Mesh::Quad})
+    for (const MeshVertex& v : MeshBuilder::build(mesh).vertices)
+      ASSERT_NEAR(normalOf(v).magnitude(), 1.0f, 1e-4f) << "mesh " << static_cast<int>(mesh);
+  EXPECT_EQ(normalOf(MeshBuilder::build(Mesh::Plane).vertices.front()), Vector3(0, 1, 0));
+  EXPECT_EQ(normalOf(MeshBuilder::build(Mesh::Quad).vertices.front()), Vector3(0, 0, -1));
+}
+
+}  // namespace
+}  // namespace desktop
