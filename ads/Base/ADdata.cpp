@@ -1,0 +1,15 @@
+#include "ads/Base/ADdata.h"
+
+#include "engine/reflect/Describe.h"
+
+namespace ads {
+
+void ADdata::describe(engine::TypeBuilder<ADdata>& t) {
+  t.field("appID", &ADdata::appID)
+      .field("splashVideoPosId", &ADdata::splashVideoPosId)
+      .field("intersititialVideoPosId", &ADdata::intersititialVideoPosId)
+      .field("FullScreenVideoPosId", &ADdata::FullScreenVideoPosId)
+      .field("rewardVideoPosId", &ADdata::rewardVideoPosId);
+}
+
+}  // namespace ads

@@ -1,0 +1,20 @@
+#include "ads/Base/GameRecorderBase.h"
+
+#include "engine/reflect/Describe.h"
+
+namespace ads {
+
+ZURO_DEFINE_COMPONENT(GameRecorderBase)
+
+void GameRecorderBase::describe(engine::TypeBuilder<GameRecorderBase>&) {}
+
+GameRecorderBase::~GameRecorderBase() {}
+
+void GameRecorderBase::StartRecord() {}
+void GameRecorderBase::PauseRecord() {}
+void GameRecorderBase::RecordClip() {}
+void GameRecorderBase::ClipVideo() {}
+void GameRecorderBase::ResumeRecord() {}
+void GameRecorderBase::StopRecord() {}
+
+}  // namespace ads

@@ -1,0 +1,54 @@
+#include "AdsRig.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace ads {
+
+namespace {
+const char* const networkNames[] = {"GDT", "MetaApp", "TopOn", "Yomob", "ByteDance", "Vivo", "Oppo", "HuaWei", "XiaoMi"};
+}
+
+AdsRig::AdsRig() : engine(std::make_unique<engine::Engine>()) {
+  engine::Log::clearCapture();
+  engine::Log::startCapture();
+  root = &engine::SceneObject::create("Ads");
+  for (const char* network : networkNames) {
+    engine::SceneObject& child = engine::SceneObject::create(network, &root->transform());
+    providers.push_back(&child.addComponent<SimulatedAdsSDK>());
+  }
+  analytics = &root->addComponent<RecordingAnalytics>();
+  manager = &root->addComponent<SdkManager>();
+  manager->isDebug = true;
+  manager->adsSdk = providers[0];
+  manager->gameAnalytics = analytics;
+}
+
+AdsRig::~AdsRig() {
+  engine.reset();
+  engine::Log::stopCapture();
+  engine::Log::clearCapture();
+}
+
+void AdsRig::tick(int count, float step) {
+  for (int i = 0; i < count; ++i) engine->tick(step);
+}
+
+void AdsRig::runUntil(double seconds) {
+  while (engine::Time::timeAsDouble() < seconds) engine->tick(0.5f);
+}
+
+std::vector<std::string> AdsRig::lines(engine::LogLevel level) const {
+  std::vector<std::string> found;
+  for (const engine::LogLine& line : engine::Log::captured())
+    if (line.level == level) found.push_back(line.text);
+  return found;
+}
+
+void AdsRig::clearRecords() {
+  engine::Log::clearCapture();
+  analytics->clearEvents();
+  for (SimulatedAdsSDK* p : providers) p->clearCalls();
+}
+
+}  // namespace ads

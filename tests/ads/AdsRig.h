@@ -1,0 +1,38 @@
+#pragma once
+// An engine with the ad manager set up as a scene would: a root "Ads" carrying the manager and
+// a recording analytics provider, with one child per ad network (in EAdsChannel order), each
+// carrying a simulated provider. The manager writes its debug lines; the log is captured.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/Dev/RecordingAnalytics.h"
+#include "ads/Dev/SimulatedAdsSDK.h"
+#include "ads/SdkManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace ads {
+
+class AdsRig {
+ public:
+  AdsRig();
+  ~AdsRig();
+
+  // The provider of the GDT child, which the manager uses until the ads are opened.
+  SimulatedAdsSDK& gdt() const { return *providers[0]; }
+  void tick(int count = 1, float step = 1.0f / 60);
+  // Ticks with steps of 0.5 s (exact in binary) until game time reaches `seconds`.
+  void runUntil(double seconds);
+  // Captured lines of one level, in order.
+  std::vector<std::string> lines(engine::LogLevel level) const;
+  void clearRecords();
+
+  std::unique_ptr<engine::Engine> engine;
+  engine::SceneObject* root = nullptr;
+  SdkManager* manager = nullptr;
+  RecordingAnalytics* analytics = nullptr;
+  std::vector<SimulatedAdsSDK*> providers;  // index = EAdsChannel
+};
+
+}  // namespace ads
