@@ -1,0 +1,45 @@
+#include "games/shell/UiManager.h"
+
+#include "ads/SdkManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Describe.h"
+
+namespace Velk::ZURO_KIT {
+
+engine::Ref<UiManager> UiManager::instance;
+
+ZURO_DEFINE_COMPONENT(UiManager)
+
+void UiManager::describe(engine::TypeBuilder<UiManager>& t) {
+  t.field("gameOverUI", &UiManager::gameOverUI).op("GameOver", &UiManager::GameOver).op("ReStart", &UiManager::ReStart);
+}
+
+void UiManager::awake() { instance = this; }
+
+void UiManager::GameOver() {
+  showGameOverUI(true);
+  ads::SdkManager* ads = ads::SdkManager::Instance.get();
+  if (!ads) {
+    // A scene opened on its own, without the start-up scene that brings the ad manager.
+    engine::Log::warning("UiManager: no ad manager (SdkManager), the game-over ads are skipped");
+    return;
+  }
+  ads->ShowGlobalFullscreenVideo();
+  ads->ShowReward();
+}
+
+void UiManager::ReStart() {
+  engine::Engine& engine = engine::Engine::current();
+  engine.loadScene(engine.activeScene().name(), engine::LoadSceneMode::Single);
+  showGameOverUI(false);
+}
+
+void UiManager::showGameOverUI(bool show) const {
+  if (engine::SceneObject* panel = gameOverUI.get())
+    panel->setActive(show);
+  else
+    engine::Log::warning("UiManager on \"" + sceneObject().path() + "\": no gameOverUI to " + (show ? "show" : "hide"));
+}
+
+}  // namespace Velk::ZURO_KIT

@@ -1,0 +1,210 @@
+#include "kit/movement/Zuro_FreeMovement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/reflect/Describe.h"
+#include "engine/reflect/Value.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
+
+ZURO_ENUM(::Velk::ZURO_KIT::Zuro_FreeMovement::TargetAxis, "X_And_Z", "X_And_Y")
+
+namespace Velk::ZURO_KIT {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// Below this squared length a swipe carries no direction.
+constexpr float kNoDirectionSquared = 1e-10f;
+
+}  // namespace
+
+ZURO_DEFINE_COMPONENT(Zuro_FreeMovement)
+
+void Zuro_FreeMovement::describe(engine::TypeBuilder<Zuro_FreeMovement>& t) {
+  using M = Zuro_FreeMovement;
+  t.field("EnableOnStart", &M::EnableOnStart)
+      .field("EnableMove", &M::EnableMove)
+      .field("EnableDash", &M::EnableDash)
+      .field("EnableRotation", &M::EnableRotation)
+      .field("RotateModel", &M::RotateModel)
+      .field("MoveAxis", &M::MoveAxis)
+      .field("FollowedCamera", &M::FollowedCamera)
+      .field("FixDirectionOnCameraAngle", &M::FixDirectionOnCameraAngle)
+      .field("Speed", &M::Speed)
+      .field("DashSpeed", &M::DashSpeed)
+      .field("DashDuration", &M::DashDuration)
+      .field("RotationSpeed", &M::RotationSpeed)
+      .field("MoveDustFX", &M::MoveDustFX)
+      .field("MoveStepSoundEffect", &M::MoveStepSoundEffect)
+      .field("EnableAnimationControl", &M::EnableAnimationControl)
+      .field("AnimationControl", &M::AnimationControl)
+      .field("OnMove_Bool", &M::OnMove_Bool)
+      .field("OnSwipe_Bool", &M::OnSwipe_Bool)
+      .op("EnableState", &M::EnableState)
+      .op("OnInputDetected", &M::OnInputDetected)
+      .op("OnExceedMinRange", &M::OnExceedMinRange)
+      .op("OnInputUpdated", &M::OnInputUpdated)
+      .op("OnRawValueUpdated", &M::OnRawValueUpdated)
+      .op("OnSwipeDetected", &M::OnSwipeDetected)
+      .op("OnAutoSwipeDetected", &M::OnAutoSwipeDetected)
+      .op("OnInputReleased", &M::OnInputReleased)
+      .op("VisualControl", &M::VisualControl)
+      .op("DashControl", &M::DashControl);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Zuro_FreeMovement::onValidate() {
+  for (auto [value, field] : {std::pair{&Speed, "Speed"}, std::pair{&DashSpeed, "DashSpeed"},
+                              std::pair{&DashDuration, "DashDuration"}, std::pair{&RotationSpeed, "RotationSpeed"}}) {
+    if (*value >= 0) continue;
+    engine::Log::warning("Zuro_FreeMovement on \"" + sceneObject().path() + "\": " + field + " " +
+                         engine::formatNumber(*value) + " is below 0; using 0");
+    *value = 0;
+  }
+}
+
+void Zuro_FreeMovement::start() {
+  rb_ = getComponent<engine::RigidBody>();
+  if (!rb_)
+    engine::Log::error("Zuro_FreeMovement on \"" + sceneObject().path() +
+                       "\" needs a RigidBody on the same object: the character will not move");
+  if (FollowedCamera) startCamPos_ = FollowedCamera->transform().position() - transform().position();
+  Enable = EnableOnStart;
+  if (!Enable) VisualControl(false);
+}
+
+void Zuro_FreeMovement::update() {
+  if (!Enable) return;
+  engine::RigidBody* body = rb_.get();
+  // Forced every frame tick, so that an idle body gathers no falling speed between ticks.
+  if (body) body->setVelocity(Vector3::zero());
+  if (EnableMove && IsMoving && !IsDashing) {
+    if (body) body->setVelocity(inPlane(direction_) * Speed);
+    if (EnableRotation && RotateModel) {
+      // The yaw comes from the 2D direction in both planes of movement.
+      const Quaternion facing = Quaternion::euler(0, engine::Mathf::angleDegrees(direction_.x, direction_.y), 0);
+      engine::Transform& model = RotateModel->transform();
+      model.setRotation(
+          Quaternion::slerp(model.rotation(), facing, std::min(RotationSpeed * engine::Time::deltaTime(), 1.0f)));
+    }
+  } else if (EnableDash && IsDashing) {
+    if (body) body->setVelocity(inPlane(swipeTarget_) * DashSpeed);
+  }
+  if (FollowedCamera) FollowedCamera->transform().setPosition(transform().position() + startCamPos_);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void Zuro_FreeMovement::EnableState(bool enable) {
+  Enable = enable;
+  if (!enable) VisualControl(false);
+}
+
+void Zuro_FreeMovement::OnInputDetected() {
+  IsMoving = true;
+  if (RotateModel) direction_ = modelFacing();
+  VisualControl(true);
+}
+
+void Zuro_FreeMovement::OnExceedMinRange(Vector2 direction) {
+  IsMoving = true;
+  direction_ = FixDirectionOnCameraAngle ? turnedByCamera(direction) : direction;
+  VisualControl(true);
+}
+
+void Zuro_FreeMovement::OnInputUpdated(Vector2 direction) {
+  if (direction.sqrMagnitude() == 0) return;
+  direction_ = FixDirectionOnCameraAngle ? turnedByCamera(direction) : direction;
+}
+
+void Zuro_FreeMovement::OnRawValueUpdated(Vector2 direction) {
+  if (direction.sqrMagnitude() == 0) return;
+  direction_ = FixDirectionOnCameraAngle ? turnedByCamera(direction) * direction.magnitude() : direction;
+}
+
+void Zuro_FreeMovement::OnSwipeDetected(Vector2 direction) {
+  if (direction.sqrMagnitude() < kNoDirectionSquared) {
+    // A tap that never moved: the dash goes the way the last one went.
+    engine::Log::warning("There is no input direction for swip = vector2.zero");
+  } else {
+    if (FixDirectionOnCameraAngle) direction = turnedByCamera(direction);
+    if (RotateModel) RotateModel->transform().lookAt(transform().position() + inPlane(direction));
+    swipeTarget_ = direction;
+  }
+  startRoutine(DashControl());
+}
+
+void Zuro_FreeMovement::OnAutoSwipeDetected() {
+  if (RotateModel)
+    swipeTarget_ = modelFacing();
+  else
+    engine::Log::warning("There is no RotateModel for auto direction swip");
+  startRoutine(DashControl());
+}
+
+void Zuro_FreeMovement::OnInputReleased(bool /*exceeded*/) {
+  IsMoving = false;
+  direction_ = Vector2::zero();
+  VisualControl(false);
+}
+
+void Zuro_FreeMovement::VisualControl(bool isMoving) {
+  if (EnableAnimationControl && AnimationControl) AnimationControl->setBool(OnMove_Bool, isMoving);
+  if (MoveStepSoundEffect) MoveStepSoundEffect->mute = !isMoving;
+  if (engine::ParticleEffect* dust = MoveDustFX.get()) {
+    if (isMoving)
+      dust->play();
+    else
+      dust->stop();
+  }
+}
+
+engine::Routine Zuro_FreeMovement::DashControl() {
+  VisualControl(false);
+  IsDashing = true;
+  if (EnableAnimationControl && AnimationControl) AnimationControl->setBool(OnSwipe_Bool, true);
+  co_await engine::waitSeconds(DashDuration);
+  // An earlier dash still running ends this one's state when its own time is up.
+  IsDashing = false;
+  if (EnableAnimationControl && AnimationControl) AnimationControl->setBool(OnSwipe_Bool, false);
+  if (direction_.sqrMagnitude() > 0) VisualControl(true);
+}
+
+// ---------------------------------------------------------------- directions
+
+Vector2 Zuro_FreeMovement::turnedByCamera(Vector2 direction) const {
+  const engine::SceneObject* heading = FollowedCamera.get();
+  if (!heading) {
+    const engine::Camera* main = engine::Camera::main();
+    if (!main) return direction;
+    heading = &main->sceneObject();
+  }
+  const float psi = heading->transform().eulerAngles().y;
+  const float theta = std::atan2(direction.x, direction.y) + psi * engine::Mathf::PI / 180;
+  return {std::sin(theta), std::cos(theta)};
+}
+
+Vector3 Zuro_FreeMovement::inPlane(Vector2 direction) const {
+  return MoveAxis == TargetAxis::X_And_Y ? Vector3(direction.x, direction.y, 0) : Vector3(direction.x, 0, direction.y);
+}
+
+Vector2 Zuro_FreeMovement::modelFacing() const {
+  const Vector3 forward = RotateModel->transform().forward();
+  return {forward.x, forward.z};
+}
+
+}  // namespace Velk::ZURO_KIT

@@ -1,0 +1,101 @@
+#include "tests/games/ShellRig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/debug/ScriptCommands.h"
+
+namespace Velk::ZURO_KIT {
+
+ShellRig::ShellRig(const std::string& buildList) {
+  engine::Log::clearCapture();
+  engine::Log::startCapture();
+  engine.buildList() = engine::BuildList::load(buildList);
+  engine.onInputStep = [this](std::uint64_t frame) {
+    if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
+  };
+}
+
+ShellRig::~ShellRig() { engine::Log::stopCapture(); }
+
+void ShellRig::start(int buildIndex) {
+  const engine::BuildList::Entry* entry = engine.buildList().at(buildIndex);
+  ASSERT_NE(entry, nullptr) << "no build index " << buildIndex;
+  engine.loadSceneFileNow(entry->path, buildIndex);
+}
+
+void ShellRig::play(std::string_view script) {
+  input_ = std::make_unique<engine::ScriptedInput>(engine::InputScript::parse(script, "script"));
+  engine.setInputSource(input_.get());
+}
+
+void ShellRig::runTo(int frame) {
+  while (engine.time().frameCount < static_cast<std::uint64_t>(frame)) engine.tick(kStep);
+}
+
+std::vector<std::string> ShellRig::scenes() const {
+  std::vector<std::string> names;
+  for (const auto& scene : engine.scenes()) names.push_back(scene->name() + ":" + std::to_string(scene->buildIndex()));
+  return names;
+}
+
+engine::SceneObject* ShellRig::find(std::string_view path) const {
+  for (const auto& scene : engine.scenes())
+    if (engine::SceneObject* found = scene->findByPath(path)) return found;
+  return engine.keptScene().findByPath(path);
+}
+
+std::vector<std::string> ShellRig::lines(engine::LogLevel level) const {
+  std::vector<std::string> found;
+  for (const engine::LogLine& line : engine::Log::captured())
+    if (line.level == level) found.push_back(line.text);
+  return found;
+}
+
+std::vector<std::string> ShellRig::infoStartingWith(std::string_view prefix) const {
+  std::vector<std::string> found;
+  for (const std::string& line : lines(engine::LogLevel::Info))
+    if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
+namespace {
+// One folder per test process (ctest runs tests side by side), removed when the process ends.
+class TestFolder {
+ public:
+  TestFolder()
+      : path_(std::filesystem::path(testing::TempDir()) / ("zuro-shell-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  static const TestFolder folder;
+  const std::string path = folder.file(name);
+  std::ofstream(path) << text;
+  return path;
+}
+}  // namespace
+
+std::string writeSceneFile(const std::string& name, const std::string& body) {
+  return writeFile(name + ".json", R"({ "name": ")" + name + R"(", )" + body + " }");
+}
+
+std::string writeBuildList(const std::string& name, const std::vector<std::string>& scenePaths) {
+  std::string list;
+  for (const std::string& path : scenePaths) list += (list.empty() ? "\"" : ", \"") + path + "\"";
+  return writeFile(name + ".build.json", R"({ "scenes": [ )" + list + " ] }");
+}
+
+}  // namespace Velk::ZURO_KIT
