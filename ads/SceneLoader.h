@@ -2,9 +2,6 @@
 // The start-up loader: once, before its scene's first frame tick, it adds the scene of
 // build index `sceneIndexToLoad` on top of its own scene, unless a scene of that index is
 // loaded already. Its reload operations are for UI buttons.
-//
-// Not to be confused with engine::SceneLoader, the engine's scene-file reader: this one is a
-// component of the ad layer, registered for scene files as "SceneLoader".
 #include <cstdint>
 
 #include "engine/core/Component.h"

@@ -74,7 +74,7 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   friend class RoutineScheduler;
-  friend class SceneLoader;
+  friend class SceneReader;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

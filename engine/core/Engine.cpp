@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/AsyncOperation.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/storage/Settings.h"
 #include "engine/util/LoadError.h"
 
@@ -507,7 +507,7 @@ void Engine::runLoads() {
 }
 
 Scene& Engine::loadSceneFileNow(const std::string& path, int buildIndex, LoadSceneMode mode) {
-  std::unique_ptr<Scene> scene = SceneLoader::load(path, buildIndex);  // throws before anything changes
+  std::unique_ptr<Scene> scene = SceneReader::load(path, buildIndex);  // throws before anything changes
   return addScene(std::move(scene), mode);
 }
 

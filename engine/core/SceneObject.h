@@ -99,7 +99,7 @@ class SceneObject : public Tracked {
   friend class Transform;
   friend class Engine;
   friend class Scene;
-  friend class SceneLoader;
+  friend class SceneReader;
   friend class Component;
 
   explicit SceneObject(std::string name);

@@ -27,7 +27,7 @@ class Scene {
   friend class Engine;
   friend class SceneObject;
   friend class Transform;
-  friend class SceneLoader;
+  friend class SceneReader;
 
   std::string name_;
   int buildIndex_;

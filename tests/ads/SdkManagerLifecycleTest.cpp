@@ -9,7 +9,7 @@
 
 #include "AdsRig.h"
 #include "engine/core/Time.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/util/JsonDocument.h"
 
 namespace ads {
@@ -36,7 +36,7 @@ std::string adsObject(const std::string& channel, bool rewardReady) {
 
 engine::Scene& loadScene(engine::Engine& engine, const std::string& name, const std::string& objects) {
   const std::string text = R"({ "name": ")" + name + R"(", "objects": [ )" + objects + "] }";
-  return engine.addScene(engine::SceneLoader::fromJson(engine::parseJsonDocument(text, name + ".json"), name + ".json", -1),
+  return engine.addScene(engine::SceneReader::fromJson(engine::parseJsonDocument(text, name + ".json"), name + ".json", -1),
                          engine::LoadSceneMode::Single);
 }
 

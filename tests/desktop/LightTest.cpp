@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ TEST(Light, TheMainLightIsTheFirstEnabledOneOnAnActiveObjectAndItsFieldsComeFrom
                           "ambientColor": [0.1, 0.2, 0.3, 1], "shadows": false } ] },
       { "name": "Second", "components": [ { "type": "Light" } ] }
     ] })");
-  engine.addScene(SceneLoader::fromJson(scene, "lights.json", -1), LoadSceneMode::Single);
+  engine.addScene(SceneReader::fromJson(scene, "lights.json", -1), LoadSceneMode::Single);
   Light* light = Light::main();
   ASSERT_NE(light, nullptr);
   EXPECT_EQ(light->sceneObject().name(), "Sun");

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/util/LoadError.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ void tickFor(Engine& engine, float seconds) {
 
 Scene& loadObjects(Engine& engine, json objects) {
   const json doc = {{"name", "Test"}, {"objects", std::move(objects)}};
-  return engine.addScene(SceneLoader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
+  return engine.addScene(SceneReader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
 }
 
 // Log lines captured for the test, forgotten after it.

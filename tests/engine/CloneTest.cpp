@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Describe.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 
 using namespace engine;
 
@@ -214,7 +214,7 @@ const char* const kTemplateScene = R"({
 TEST(CloneTemplate, ACloneOfATemplateIsLiveAndPointsIntoItselfAndTheScene) {
   cloneLog.clear();
   Engine engine;
-  engine.addScene(SceneLoader::fromJson(nlohmann::json::parse(kTemplateScene), "bull.json", -1), LoadSceneMode::Single);
+  engine.addScene(SceneReader::fromJson(nlohmann::json::parse(kTemplateScene), "bull.json", -1), LoadSceneMode::Single);
   SceneObject* arena = SceneObject::find("Arena");
   ASSERT_NE(arena, nullptr);
   SceneObject* bull = arena->getComponent<ClonePart>()->Other.get();

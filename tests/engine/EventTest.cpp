@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 
 using namespace engine;
 
@@ -170,7 +170,7 @@ class WiredEvents : public testing::Test {
     eventLog.clear();
     Log::clearCapture();
     Log::startCapture();
-    engine.addScene(SceneLoader::fromJson(nlohmann::json::parse(kWiredScene), "wired.json", -1), LoadSceneMode::Single);
+    engine.addScene(SceneReader::fromJson(nlohmann::json::parse(kWiredScene), "wired.json", -1), LoadSceneMode::Single);
     source = SceneObject::find("Source")->getComponent<EventSource>();
   }
   void TearDown() override { Log::stopCapture(); }

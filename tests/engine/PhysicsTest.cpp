@@ -18,7 +18,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/Describe.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/util/JsonDocument.h"
 #include "engine/util/LoadError.h"
 
@@ -576,7 +576,7 @@ namespace {
 
 std::unique_ptr<Scene> sceneWith(const std::string& components) {
   const std::string text = R"({ "objects": [ { "name": "Thing", "components": [ )" + components + " ] } ] }";
-  return SceneLoader::fromJson(parseJsonDocument(text, "test.json"), "test.json", -1);
+  return SceneReader::fromJson(parseJsonDocument(text, "test.json"), "test.json", -1);
 }
 
 }  // namespace

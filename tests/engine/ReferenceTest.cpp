@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Describe.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 
 using namespace engine;
 
@@ -110,7 +110,7 @@ TEST_F(References, FindReturnsTheFirstActiveObjectOfThatName) {
 }
 
 TEST_F(References, FindLooksThroughEveryLoadedSceneAndTheKeptObjects) {
-  engine.addScene(SceneLoader::fromJson(nlohmann::json::parse(R"({ "objects": [ { "name": "Loaded" } ] })"), "a.json", -1),
+  engine.addScene(SceneReader::fromJson(nlohmann::json::parse(R"({ "objects": [ { "name": "Loaded" } ] })"), "a.json", -1),
                   LoadSceneMode::Additive);
   SceneObject& kept = SceneObject::create("Kept");
   engine.dontDestroyOnLoad(kept);

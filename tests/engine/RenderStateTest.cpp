@@ -15,7 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TextMesh.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/util/LoadError.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ void tickFor(Engine& engine, float seconds) {
 // Loads a scene of the given objects and brings it live.
 Scene& loadObjects(Engine& engine, json objects, json templates = json::object()) {
   const json doc = {{"name", "Test"}, {"templates", std::move(templates)}, {"objects", std::move(objects)}};
-  return engine.addScene(SceneLoader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
+  return engine.addScene(SceneReader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
 }
 
 Material coloured(Color color, std::string texture = "") {

@@ -1,6 +1,6 @@
 // Scene files: objects, templates, instances with overrides, references, the
 // failures of a load, and single, additive and asynchronous loads.
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -110,7 +110,7 @@ void expectNear(Vector3 actual, Vector3 expected) {
 }
 
 std::unique_ptr<Scene> fromText(const std::string& text) {
-  return SceneLoader::fromJson(parseJsonDocument(text, "test.json"), "test.json", -1);
+  return SceneReader::fromJson(parseJsonDocument(text, "test.json"), "test.json", -1);
 }
 
 LoadedPart* partOf(SceneObject* o) { return o ? o->getComponent<LoadedPart>() : nullptr; }
@@ -309,7 +309,7 @@ TEST_P(SceneLoadFailure, FailsWithOneMessageNamingFilePathAndExpectation) {
   const LoadFailure& f = GetParam();
   const std::string file = write("Broken.json", f.text);
   try {
-    SceneLoader::load(file, -1);
+    SceneReader::load(file, -1);
     FAIL() << "the load succeeded";
   } catch (const LoadError& e) {
     const std::string message = e.what();

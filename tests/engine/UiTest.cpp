@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -383,7 +383,7 @@ constexpr const char* kMenuScene = R"({
 
 TEST(UiSceneFile, FieldsAndClickWiringAreReadFromTheFile) {
   Engine engine;
-  Scene& scene = engine.addScene(SceneLoader::fromJson(nlohmann::json::parse(kMenuScene), "menu.json", -1),
+  Scene& scene = engine.addScene(SceneReader::fromJson(nlohmann::json::parse(kMenuScene), "menu.json", -1),
                                  LoadSceneMode::Single);
   SceneObject& play = *scene.findByPath("Canvas/Play");
   EXPECT_EQ(scene.findByPath("Canvas")->getComponent<Canvas>()->sortingOrder, 3);
@@ -428,7 +428,7 @@ TEST(UiSceneFile, ASpriteThatIsNotANameFailsTheLoadNamingThePath) {
     nlohmann::json doc = nlohmann::json::parse(kMenuScene);
     doc["objects"][0]["children"][0]["components"][1]["sprite"] = c.sprite;
     try {
-      SceneLoader::fromJson(doc, "menu.json", -1);
+      SceneReader::fromJson(doc, "menu.json", -1);
       ADD_FAILURE() << "expected a LoadError for " << c.sprite.dump();
     } catch (const LoadError& e) {
       const std::string message = e.what();
@@ -442,7 +442,7 @@ TEST(UiSceneFile, ANullSpriteIsNone) {
   Engine engine;
   nlohmann::json doc = nlohmann::json::parse(kMenuScene);
   doc["objects"][0]["children"][0]["components"][1]["sprite"] = nullptr;
-  const auto scene = SceneLoader::fromJson(doc, "menu.json", -1);
+  const auto scene = SceneReader::fromJson(doc, "menu.json", -1);
   const Image& image = *scene->findByPath("Canvas/Play")->getComponent<Image>();
   EXPECT_EQ(image.sprite, nullptr);
   EXPECT_EQ(image.typeInfo().findField("sprite")->type->write(&image.sprite), nlohmann::json(nullptr));

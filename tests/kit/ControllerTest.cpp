@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/util/JsonDocument.h"
 #include "kit/core/Zuro_Editor.h"
@@ -45,7 +45,7 @@ TEST(Controller, SceneFilesUseTheGivenNamesLetterForLetter) {
           "OnRelease": [ { "target": "Probe", "op": "Probe.Event" } ],
           "OnSwipeDetected": [ { "target": "Pad", "op": "Zuro_Controller.DisableForATime", "args": [1] } ] } ] }
     ] })";
-  auto loaded = engine::SceneLoader::fromJson(engine::parseJsonDocument(scene, "pad.json"), "pad.json", -1);
+  auto loaded = engine::SceneReader::fromJson(engine::parseJsonDocument(scene, "pad.json"), "pad.json", -1);
   engine::Scene& s = engine.addScene(std::move(loaded), engine::LoadSceneMode::Single);
   const auto* pad = s.findByPath("Pad")->getComponent<Zuro_Controller>();
   ASSERT_NE(pad, nullptr);

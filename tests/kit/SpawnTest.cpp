@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/util/JsonDocument.h"
 #include "kit/core/Zuro_Editor.h"
 #include "tests/kit/SpawnRig.h"
@@ -528,7 +528,7 @@ TEST(SpawnSceneFile, UsesTheGivenNamesAndTheLoaderAppliesTheValidation) {
     engine::Engine engine;
     const std::string text = std::string(R"({ "objects": [ { "name": "Spawner",
         "components": [ { "type": "Zuro_Spawn", )") + c.fields + "} ] } ] }";
-    auto loaded = engine::SceneLoader::fromJson(engine::parseJsonDocument(text, "spawn.json"), "spawn.json", -1);
+    auto loaded = engine::SceneReader::fromJson(engine::parseJsonDocument(text, "spawn.json"), "spawn.json", -1);
     engine::Scene& scene = engine.addScene(std::move(loaded), engine::LoadSceneMode::Single);
     const auto& s = *scene.findByPath("Spawner")->getComponent<Zuro_Spawn>();
     EXPECT_EQ(s.GridSize, c.gridSize) << c.fields;
@@ -558,7 +558,7 @@ TEST(SpawnSceneFile, UsesTheGivenNamesAndTheLoaderAppliesTheValidation) {
           "EnableDebug": false, "HideEdges": true, "CircleSegments": 30, "SquareInnerSegmentsX4": 3,
           "xSnapPointScale": 0.25, "EdgeColor": [1, 0, 0, 1], "PointColor": [0, 1, 0, 1] } ] }
     ] })";
-  auto loaded = engine::SceneLoader::fromJson(engine::parseJsonDocument(every, "every.json"), "every.json", -1);
+  auto loaded = engine::SceneReader::fromJson(engine::parseJsonDocument(every, "every.json"), "every.json", -1);
   engine::Scene& scene = engine.addScene(std::move(loaded), engine::LoadSceneMode::Single);
   const auto& s = *scene.findByPath("Spawner")->getComponent<Zuro_Spawn>();
   EXPECT_EQ(s.SpawnObjectList.size(), 1u);

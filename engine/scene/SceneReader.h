@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class SceneLoader {
+class SceneReader {
  public:
   static std::unique_ptr<Scene> load(const std::string& path, int buildIndex);
   static std::unique_ptr<Scene> fromJson(const nlohmann::json& document, const std::string& source, int buildIndex);

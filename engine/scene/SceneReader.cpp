@@ -1,4 +1,4 @@
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReader.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,7 +38,7 @@ SceneObject* findInRoots(const std::vector<std::unique_ptr<SceneObject>>& roots,
 // Builds one scene in two passes: structure first (objects, components,
 // instance copies), then authored values, so that references may point
 // anywhere in the file.
-class SceneLoader::Builder : public LoadContext {
+class SceneReader::Builder : public LoadContext {
  public:
   Builder(const json& doc, std::string source, int buildIndex) : LoadContext(std::move(source)), doc_(doc) {
     const JsonPath root;
@@ -317,12 +317,12 @@ class SceneLoader::Builder : public LoadContext {
   SceneObject* within_ = nullptr;
 };
 
-std::unique_ptr<Scene> SceneLoader::load(const std::string& path, int buildIndex) {
+std::unique_ptr<Scene> SceneReader::load(const std::string& path, int buildIndex) {
   const json doc = readJsonFile(path);
   return fromJson(doc, path, buildIndex);
 }
 
-std::unique_ptr<Scene> SceneLoader::fromJson(const json& document, const std::string& source, int buildIndex) {
+std::unique_ptr<Scene> SceneReader::fromJson(const json& document, const std::string& source, int buildIndex) {
   Builder builder(document, source, buildIndex);
   return builder.build();
 }
