@@ -42,8 +42,9 @@ expect_exit 2 "an input script that does not parse" "$zuro" run --headless --sce
 expect_exit 2 "a bad argument" "$zuro" run --headless --frames many
 expect_exit 2 "a build index past the list" "$zuro" run --headless --build-index 99
 expect_exit 0 "the start-up scene of the build list" "$zuro" run --headless --frames 2 --build "$content/build.json"
-expect_exit 0 "the headless demo" "$zuro" run --headless --frames 60 --input "$content/demo.input"
-grep -qx '\[info\] probe Start-up start-up one second 1 @60' "$work/out" || { fail "the headless demo's probe line"; cat "$work/out"; }
+expect_exit 0 "the headless demo" "$zuro" run --headless --frames 900 --input "$content/demo.input"
+grep -qx '\[info\] SimulatedAdsSDK ShowRewardAd(adid, none)' "$work/out" ||
+  { fail "the headless demo plays Dodge to its game over and the rewarded ad"; cat "$work/out"; }
 expect_exit 2 "the window without a display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zuro"
 grep -q 'cannot open the window: no display' "$work/out" || { fail "the message for a missing display"; cat "$work/out"; }
 
