@@ -13,8 +13,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Value.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "kit/movement/CameraHeading.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_FreeMovement::TargetAxis, "X_And_Z", "X_And_Y")
 
@@ -187,15 +187,8 @@ engine::Routine Zuro_FreeMovement::DashControl() {
 // ---------------------------------------------------------------- directions
 
 Vector2 Zuro_FreeMovement::turnedByCamera(Vector2 direction) const {
-  const engine::SceneObject* heading = FollowedCamera.get();
-  if (!heading) {
-    const engine::Camera* main = engine::Camera::main();
-    if (!main) return direction;
-    heading = &main->sceneObject();
-  }
-  const float psi = heading->transform().eulerAngles().y;
-  const float theta = std::atan2(direction.x, direction.y) + psi * engine::Mathf::PI / 180;
-  return {std::sin(theta), std::cos(theta)};
+  const engine::SceneObject* heading = headingObject(FollowedCamera);
+  return heading ? turnedByHeading(direction, heading->transform().eulerAngles().y) : direction;
 }
 
 Vector3 Zuro_FreeMovement::inPlane(Vector2 direction) const {

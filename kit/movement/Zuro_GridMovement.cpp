@@ -10,8 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Value.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "kit/movement/CameraHeading.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_GridMovement::TargetAxis, "X_And_Z", "X_And_Y")
 
@@ -134,16 +134,8 @@ void Zuro_GridMovement::OnInputDetected() {
 
 void Zuro_GridMovement::OnInputUpdated(Vector2 direction) {
   if (FixDirectionOnCameraAngle) {
-    const engine::SceneObject* heading = FollowedCamera.get();
-    if (!heading) {
-      const engine::Camera* main = engine::Camera::main();
-      heading = main ? &main->sceneObject() : nullptr;
-    }
-    if (heading) {
-      const float psi = heading->transform().eulerAngles().y;
-      const float theta = std::atan2(direction.x, direction.y) + psi * engine::Mathf::PI / 180;
-      direction = Vector2(std::sin(theta), std::cos(theta)).normalized();
-    }
+    if (const engine::SceneObject* heading = headingObject(FollowedCamera))
+      direction = turnedByHeading(direction, heading->transform().eulerAngles().y).normalized();
   }
   direction_ = direction;
 }

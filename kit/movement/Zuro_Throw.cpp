@@ -9,6 +9,7 @@
 #include "engine/reflect/Describe.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "kit/movement/CameraHeading.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_Throw::RotationSettings, "NoRotation", "ApplyOnDirectionUpdate", "ApplyOnRelease")
 
@@ -19,13 +20,11 @@ using engine::Vector3;
 
 namespace {
 
-// The unit direction of `d` turned clockwise by the main camera's heading, so that
-// screen-up points where the camera looks; without a main camera the heading is 0.
+// The unit direction of `d` turned by the main camera's heading; without a main camera
+// the heading is 0.
 Vector2 turnByCameraHeading(Vector2 d) {
   const engine::Camera* camera = engine::Camera::main();
-  const float heading = camera ? camera->transform().eulerAngles().y : 0.0f;
-  const float theta = std::atan2(d.x, d.y) + heading * engine::Mathf::PI / 180.0f;
-  return {std::sin(theta), std::cos(theta)};
+  return turnedByHeading(d, camera ? camera->transform().eulerAngles().y : 0.0f);
 }
 
 }  // namespace
