@@ -37,6 +37,17 @@ void collectHits(SceneObject& object, Vector2 screenPoint, std::vector<SceneObje
 
 }  // namespace
 
+bool UiRaycaster::hits(const SceneObject& element, Vector2 screenPoint) {
+  if (!element.isLive() || !element.activeInHierarchy()) return false;
+  // Drawn only under an enabled canvas (the object itself or an ancestor; all are active).
+  bool underCanvas = false;
+  for (const SceneObject* o = &element; o && !underCanvas; o = o->parent()) {
+    const Canvas* canvas = o->getComponent<Canvas>();
+    underCanvas = canvas && canvas->enabled();
+  }
+  return underCanvas && isHit(element, screenPoint);
+}
+
 std::vector<SceneObject*> UiRaycaster::raycastAll(Vector2 screenPoint) {
   std::vector<const Canvas*> canvases;
   Engine& engine = Engine::current();

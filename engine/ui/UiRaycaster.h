@@ -18,6 +18,9 @@ class UiRaycaster {
   // inside a canvas later siblings and children in front of what comes before
   // them depth first.
   static std::vector<SceneObject*> raycastAll(Vector2 screenPoint);
+  // Whether this one element is among raycastAll(screenPoint), without building the
+  // list (a hit test never hides what lies behind it).
+  static bool hits(const SceneObject& element, Vector2 screenPoint);
 };
 
 }  // namespace engine

@@ -204,19 +204,17 @@ bool Zuro_Controller::OnPointerCheckUIObject(const engine::SceneObject* uiSprite
       if (t.fingerId != inputTouch.fingerId) continue;
       point = inputPos.sqrMagnitude() < kNoPointSquared ? inputTouch.position : inputPos;
     }
-    for (const engine::SceneObject* hit : engine::UiRaycaster::raycastAll(point)) {
-      if (hit != uiSprite) continue;
-      if (Type == JoyStickType::Static || Type == JoyStickType::Dynamic) return true;
-      if (t.phase == TouchPhase::Ended) onButtonRange_ = true;
-      if (Type == JoyStickType::Button) return true;
-      if (Type == JoyStickType::MouseButton && (t.phase == TouchPhase::Began || isTouched_)) return true;
-    }
+    // The element appears at most once among the results, so asking for it alone is the same.
+    if (!engine::UiRaycaster::hits(*uiSprite, point)) continue;
+    if (Type == JoyStickType::Static || Type == JoyStickType::Dynamic) return true;
+    if (t.phase == TouchPhase::Ended) onButtonRange_ = true;
+    if (Type == JoyStickType::Button) return true;
+    if (Type == JoyStickType::MouseButton && (t.phase == TouchPhase::Began || isTouched_)) return true;
   }
 
   // Off handhelds a hovering pointer presses a Button; no mouse button is consulted.
   if (input.deviceType() != engine::DeviceType::Handheld && Type == JoyStickType::Button && touches.empty()) {
-    for (const engine::SceneObject* hit : engine::UiRaycaster::raycastAll(input.mousePosition()))
-      if (hit == uiSprite) return true;
+    if (engine::UiRaycaster::hits(*uiSprite, input.mousePosition())) return true;
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -233,6 +234,34 @@ TEST(UiRaycast, NothingIsHitUnderAnInactiveOrDisabledCanvas) {
     apply(canvas);
     EXPECT_TRUE(namesHitAt({50, 50}).empty());
   }
+}
+
+// The one-element query must agree with the full list for every element and point.
+TEST(UiRaycast, OneElementQueryAgreesWithTheFullList) {
+  Engine engine;
+  SceneObject& back = canvasObject("Back", 0);
+  SceneObject& front = canvasObject("Front", 1);
+  SceneObject& outer = imageObject("Outer", back, {50, 50}, {100, 100});
+  SceneObject& inner = imageObject("Inner", outer, {60, 60}, {40, 40});
+  SceneObject& disabled = imageObject("Disabled", front, {30, 30}, {60, 60});
+  disabled.getComponent<Image>()->setEnabled(false);
+  SceneObject& inactive = imageObject("Inactive", front, {70, 70}, {60, 60});
+  inactive.setActive(false);
+  SceneObject& nested = canvasObject("Nested", 0);
+  nested.transform().setParent(&front.transform());
+  nested.getComponent<Canvas>()->setEnabled(false);
+  SceneObject& underNested = imageObject("UnderNested", nested, {50, 50}, {20, 20});
+  SceneObject& noCanvas = SceneObject::create("NoCanvas");
+  SceneObject& loose = imageObject("Loose", noCanvas, {50, 50}, {100, 100});
+  const SceneObject* elements[] = {&outer, &inner, &disabled, &inactive, &underNested, &loose};
+  for (float x = 0; x <= 100; x += 10)
+    for (float y = 0; y <= 100; y += 10) {
+      const std::vector<SceneObject*> all = UiRaycaster::raycastAll({x, y});
+      for (const SceneObject* e : elements) {
+        const bool listed = std::find(all.begin(), all.end(), e) != all.end();
+        EXPECT_EQ(UiRaycaster::hits(*e, {x, y}), listed) << e->name() << " at " << x << ", " << y;
+      }
+    }
 }
 
 TEST(UiRaycast, TextIsHitWhenItIsATarget) {
