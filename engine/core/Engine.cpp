@@ -153,19 +153,14 @@ void Engine::attach(std::unique_ptr<SceneObject> object, Transform* parent) {
 
 void Engine::bringLive(SceneObject& root, Scene& scene) {
   // Register first, so that components set up below see each other.
-  std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    order.push_back(o);
+  const std::vector<SceneObject*> order = root.subtree();
+  for (SceneObject* o : order) {
     o->scene_ = &scene;
     o->live_ = true;
     o->template_ = false;
     const SceneObject* p = o->parent_;
     o->activeInHierarchy_ = o->activeSelf_ && (!p || p->activeInHierarchy_);
     for (auto& c : o->components_) registerComponent(*c);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
   for (SceneObject* o : order) {
     if (!o->activeInHierarchy_) continue;
@@ -361,14 +356,7 @@ void Engine::destroyNow(Component& c) {
 void Engine::destroyNow(SceneObject& object) {
   if (object.live_) {
     // Disable the whole subtree, then tell every component it is going.
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&object};
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      order.push_back(o);
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-    }
+    const std::vector<SceneObject*> order = object.subtree();
     for (SceneObject* o : order)
       for (std::size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
@@ -413,13 +401,7 @@ void Engine::dontDestroyOnLoad(SceneObject& object) {
       keptScene_->roots_.push_back(std::move(moved));
       break;
     }
-  std::vector<SceneObject*> stack{&object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    o->scene_ = keptScene_.get();
-    for (auto& c : o->children_) stack.push_back(c.get());
-  }
+  object.setSceneOfSubtree(keptScene_.get());
 }
 
 SceneObject* Engine::find(std::string_view name) const {

@@ -42,6 +42,20 @@ void SceneObject::setActive(bool active) {
   if (live_) Engine::current().refreshActive(*this);
 }
 
+std::vector<SceneObject*> SceneObject::subtree() {
+  std::vector<SceneObject*> order;
+  auto collect = [&](const SceneObject& o) {
+    order.push_back(const_cast<SceneObject*>(&o));
+    return true;
+  };
+  visit(true, collect);
+  return order;
+}
+
+void SceneObject::setSceneOfSubtree(Scene* scene) {
+  for (SceneObject* o : subtree()) o->scene_ = scene;
+}
+
 std::string SceneObject::path() const {
   std::string p = name_;
   for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;

@@ -105,6 +105,11 @@ class SceneObject : public Tracked {
   explicit SceneObject(std::string name);
   static std::unique_ptr<SceneObject> makeDetached(std::string name);
 
+  // This object and its descendants, depth first, children in order.
+  std::vector<SceneObject*> subtree();
+  // Moves this object and its descendants into `scene`'s bookkeeping (not its root list).
+  void setSceneOfSubtree(Scene* scene);
+
   // Depth first from this object; f returns false to stop. Inactive subtrees of a
   // live object are skipped unless asked for. Returns false once stopped.
   template <class F>

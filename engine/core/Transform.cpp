@@ -115,16 +115,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     const Vector3 parentScale = target ? target->transform_.lossyScale() : Vector3(1, 1, 1);
     localScale_ = scaled(worldScale, inverseScale(parentScale));
   }
-  if (target && target->scene_ != owner_.scene_) {
-    // Moving into another scene: the whole subtree follows.
-    std::vector<SceneObject*> stack{&owner_};
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      o->scene_ = target->scene_;
-      for (auto& c : o->children_) stack.push_back(c.get());
-    }
-  }
+  // Moving into another scene: the whole subtree follows.
+  if (target && target->scene_ != owner_.scene_) owner_.setSceneOfSubtree(target->scene_);
   if (owner_.live_) Engine::current().refreshActive(owner_);
 }
 

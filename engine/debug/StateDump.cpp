@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeDesc.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-json vector3(Vector3 v) { return json::array({jsonFloat(v.x), jsonFloat(v.y), jsonFloat(v.z)}); }
+json vector3(Vector3 v) { return typeDesc<Vector3>().write(&v); }
 
 void dumpObject(const SceneObject& o, json& out) {
   json entry;

@@ -1,5 +1,7 @@
 #include "tests/kit/ControllerRig.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Time.h"
 #include "engine/reflect/Value.h"
 #include "engine/ui/Canvas.h"
@@ -108,6 +110,22 @@ Vector2 ControllerRig::knobPosition() const {
 Vector2 ControllerRig::backgroundPosition() const {
   const Vector3 p = background.transform().position();
   return {p.x, p.y};
+}
+
+void wire(engine::EventBase& event, engine::Component& target, std::string_view op) {
+  const engine::OpInfo* info = target.typeInfo().findOp(op);
+  ASSERT_NE(info, nullptr) << op;
+  ASSERT_TRUE(info->fits(event.argumentKinds())) << op;
+  engine::EventBase::PersistentCall call;
+  call.target = &target;
+  call.op = info;
+  event.addPersistentCall(std::move(call));
+}
+
+void expectNear(engine::Vector3 actual, engine::Vector3 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
 }  // namespace Velk::ZURO_KIT

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/event/Event.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Image.h"
 #include "kit/control/Zuro_Controller.h"
 
@@ -52,5 +54,10 @@ class ControllerRig {
  private:
   std::optional<engine::ScriptedInput> input_;
 };
+
+// Adds a wired listener, as a scene file does: the operation is looked up by name.
+void wire(engine::EventBase& event, engine::Component& target, std::string_view op);
+// Each coordinate within 1e-4.
+void expectNear(engine::Vector3 actual, engine::Vector3 expected, const std::string& what);
 
 }  // namespace Velk::ZURO_KIT

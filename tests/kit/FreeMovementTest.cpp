@@ -29,23 +29,6 @@ using Axis = Zuro_FreeMovement::TargetAxis;
 // Which movement handlers hear the controller's moves, beside OnExceedMinRange.
 enum class Listen { RawAndDirection, RawOnly, DirectionOnly, ExceedOnly };
 
-// Adds a wired listener, as a scene file does: the operation is looked up by name.
-void wire(engine::EventBase& event, engine::Component& target, std::string_view op) {
-  const engine::OpInfo* info = target.typeInfo().findOp(op);
-  ASSERT_NE(info, nullptr) << op;
-  ASSERT_TRUE(info->fits(event.argumentKinds())) << op;
-  engine::EventBase::PersistentCall call;
-  call.target = &target;
-  call.op = info;
-  event.addPersistentCall(std::move(call));
-}
-
-void expectNear(Vector3 actual, Vector3 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
-
 // A script line for finger 0 at frame tick `frame`, counted from the engine's first tick.
 std::string touchAt(int frame, const char* phase, Vector2 p) {
   return std::to_string(frame) + " touch " + phase + " 0 " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";

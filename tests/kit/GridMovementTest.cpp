@@ -23,23 +23,6 @@ using Axis = Zuro_GridMovement::TargetAxis;
 
 constexpr int kObstacleLayer = 8;
 
-// Adds a wired listener, as a scene file does: the operation is looked up by name.
-void wire(engine::EventBase& event, engine::Component& target, std::string_view op) {
-  const engine::OpInfo* info = target.typeInfo().findOp(op);
-  ASSERT_NE(info, nullptr) << op;
-  ASSERT_TRUE(info->fits(event.argumentKinds())) << op;
-  engine::EventBase::PersistentCall call;
-  call.target = &target;
-  call.op = info;
-  event.addPersistentCall(std::move(call));
-}
-
-void expectNear(Vector3 actual, Vector3 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
-
 // A mover with a model on a grid of 1, enabled and wired to the rig's
 // controller, which also reads the keys.
 struct GridRig {
