@@ -75,6 +75,7 @@ class Component : public Tracked {
   friend class Engine;
   friend class RoutineScheduler;
   friend class SceneReader;
+  friend struct TreeCopy;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

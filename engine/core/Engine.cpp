@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/TreeCopy.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/SceneReader.h"
@@ -219,11 +220,6 @@ void Engine::refreshActive(SceneObject& object) {
   for (std::size_t i = 0; i < object.children_.size(); ++i) refreshActive(*object.children_[i]);
 }
 
-namespace {
-void copyTree(const SceneObject& from, SceneObject& to, CloneMap& map,
-              std::vector<std::pair<const Component*, Component*>>& pairs);
-}  // namespace
-
 SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent) {
   const Transform& t = original.transform();
   // Placed under the parent already for the set-up calls; then the exact local values.
@@ -238,18 +234,11 @@ SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent)
 }
 
 SceneObject& Engine::instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
-  CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  std::unique_ptr<SceneObject> root = SceneObject::makeDetached(original.name() + "(Clone)");
-  copyTree(original, *root, map, pairs);
+  TreeCopy copy = TreeCopy::of(original);
+  copy.copyValues();
+  std::unique_ptr<SceneObject> root = std::move(copy.root);
   root->name_ = original.name() + "(Clone)";
-  // Authored values, with references inside the copied tree pointing at the copies.
-  for (auto& [from, to] : pairs) {
-    Component& source = const_cast<Component&>(*from);
-    for (const FieldInfo* f : from->typeInfo().allFields()) f->type->copy(f->in(*to), f->in(source), map);
-  }
   SceneObject& result = *root;
-  root->transform_.setLocalScale(original.transform().localScale());
   if (parent) {
     SceneObject& p = parent->sceneObject();
     root->parent_ = &p;
@@ -269,30 +258,6 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vector3 position, 
   return result;
 }
 
-namespace {
-void copyTree(const SceneObject& from, SceneObject& to, CloneMap& map,
-              std::vector<std::pair<const Component*, Component*>>& pairs) {
-  map.copies[&from] = &to;
-  map.copies[&from.transform()] = &to.transform();
-  to.setName(from.name());
-  to.setTag(from.tag());
-  to.setLayer(from.layer());
-  to.setActive(from.activeSelf());
-  to.transform().setLocalPosition(from.transform().localPosition());
-  to.transform().setLocalRotation(from.transform().localRotation());
-  to.transform().setLocalScale(from.transform().localScale());
-  for (const auto& c : from.components()) {
-    Component& copy = to.addComponent(c->typeInfo());
-    copy.setEnabled(c->enabled());
-    map.copies[c.get()] = &copy;
-    pairs.emplace_back(c.get(), &copy);
-  }
-  for (const auto& child : from.children()) {
-    SceneObject& childCopy = SceneObject::create(child->name(), &to.transform());
-    copyTree(*child, childCopy, map, pairs);
-  }
-}
-}  // namespace
 
 void Engine::destroy(SceneObject& object, float delay) {
   if (delay > 0) {

@@ -101,6 +101,7 @@ class SceneObject : public Tracked {
   friend class Scene;
   friend class SceneReader;
   friend class Component;
+  friend struct TreeCopy;
 
   explicit SceneObject(std::string name);
   static std::unique_ptr<SceneObject> makeDetached(std::string name);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Component.h"
+#include "engine/core/TreeCopy.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/LoadContext.h"
@@ -75,8 +76,7 @@ class SceneReader::Builder : public LoadContext {
     // Instances copy their template's values (inner instances first), then take their overrides.
     for (PendingInstance& i : instances_) {
       within_ = i.templateRoot;
-      for (auto& [from, to] : i.pairs)
-        for (const FieldInfo* f : from->typeInfo().allFields()) f->type->copy(f->in(*to), f->in(*from), i.map);
+      i.copy.copyValues();
       if (i.spec->contains("overrides")) applyOverrides(*i.object, (*i.spec)["overrides"], i.path.key("overrides"));
     }
     within_ = nullptr;
@@ -119,8 +119,7 @@ class SceneReader::Builder : public LoadContext {
     const json* spec;
     JsonPath path;
     SceneObject* templateRoot;
-    CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
+    TreeCopy copy;  // its root is handed on; the rest waits for the template's values
   };
 
   SceneObject& buildTemplate(const std::string& name, const JsonPath& at) {
@@ -196,38 +195,13 @@ class SceneReader::Builder : public LoadContext {
       fail(path.key("instance"), "no template named \"" + name + "\"");
     SceneObject& source = buildTemplate(name, path.key("instance"));
 
-    PendingInstance pending{nullptr, &spec, path, currentTemplate_, {}, {}};
-    std::unique_ptr<SceneObject> object = copyStructure(source, parent, pending);
-    object->transform_.setLocalPosition(source.transform().localPosition());
-    object->transform_.setLocalRotation(source.transform().localRotation());
-    object->transform_.setLocalScale(source.transform().localScale());
+    PendingInstance pending{nullptr, &spec, path, currentTemplate_, TreeCopy::of(source, parent, scene_.get())};
+    std::unique_ptr<SceneObject> object = std::move(pending.copy.root);
+    for (const auto& [from, to] : pending.copy.components) allComponents_.push_back(to);
     readPlacement(*object, spec, path);
     pending.object = object.get();
     instances_.push_back(std::move(pending));
     return object;
-  }
-
-  std::unique_ptr<SceneObject> copyStructure(const SceneObject& from, SceneObject* parent, PendingInstance& pending) {
-    std::unique_ptr<SceneObject> to = SceneObject::makeDetached(from.name());
-    to->parent_ = parent;
-    to->scene_ = scene_.get();
-    to->tag_ = from.tag_;
-    to->layer_ = from.layer_;
-    to->activeSelf_ = from.activeSelf_;
-    to->transform_.setLocalPosition(from.transform().localPosition());
-    to->transform_.setLocalRotation(from.transform().localRotation());
-    to->transform_.setLocalScale(from.transform().localScale());
-    pending.map.copies[&from] = to.get();
-    pending.map.copies[&from.transform()] = &to->transform();
-    for (const auto& c : from.components_) {
-      Component& copy = to->addComponent(c->typeInfo());
-      copy.enabled_ = c->enabled_;
-      pending.map.copies[c.get()] = &copy;
-      pending.pairs.emplace_back(c.get(), &copy);
-      allComponents_.push_back(&copy);
-    }
-    for (const auto& child : from.children_) to->children_.push_back(copyStructure(*child, to.get(), pending));
-    return to;
   }
 
   void readPlacement(SceneObject& o, const json& spec, const JsonPath& path) {
