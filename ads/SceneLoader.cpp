@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

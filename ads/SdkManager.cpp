@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "ads/GAKey.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Time.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

@@ -20,7 +20,7 @@
 #include "ads/Base/AdsSDKBase.h"
 #include "ads/Base/GameAnalyticsBase.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace ads {
 

@@ -1,6 +1,6 @@
 #include "app/BackButton.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 void BackButton::follow(engine::Engine& engine) {
   if (!engine.input().getKeyDown(engine::KeyCode::Escape)) return;

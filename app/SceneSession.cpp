@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include "app/BackButton.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/debug/ScriptCommands.h"
 #include "engine/debug/StateDump.h"
 #include "engine/storage/Settings.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 #include "platform/desktop/SoundBank.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/RunOptions.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 
 class SceneSession {

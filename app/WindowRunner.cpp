@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/SceneSession.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/desktop/InputRecorder.h"
 

@@ -1,6 +1,6 @@
 #include "ads/Base/ADdata.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

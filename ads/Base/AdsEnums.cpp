@@ -1,6 +1,6 @@
 #include "ads/Base/AdsEnums.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 ZURO_ENUM(::ads::EAdsType, "Splash", "Banner", "Interstitial", "FullScreen", "Rewards", "Native")
 ZURO_ENUM(::ads::EAdsPos, "None", "Splash", "Banner", "Reward_Revive", "Reward_Revive_Level", "Reward_AddTime",

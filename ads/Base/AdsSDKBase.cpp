@@ -1,7 +1,7 @@
 #include "ads/Base/AdsSDKBase.h"
 
 #include "ads/Base/ADdata.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

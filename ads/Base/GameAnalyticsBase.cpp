@@ -1,7 +1,7 @@
 #include "ads/Base/GameAnalyticsBase.h"
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

@@ -1,6 +1,6 @@
 #include "ads/Base/GameRecorderBase.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

@@ -4,8 +4,8 @@
 
 #include "ads/Base/ADdata.h"
 #include "ads/SdkManager.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 

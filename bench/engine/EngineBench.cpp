@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/event/Event.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "games/dodge/GameSettings_Dodge.h"
 #include "kit/spawn/Zuro_Spawn.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/event/Event.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"

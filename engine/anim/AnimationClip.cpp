@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 ZURO_ENUM(::engine::AnimationClip::WrapMode, "Once", "Loop")
 

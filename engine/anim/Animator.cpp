@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 ZURO_ENUM(::engine::Animator::ParameterType, "Bool", "Float", "Int", "Trigger")
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -88,7 +88,7 @@ class Component : public Tracked {
 };
 
 // Declares the reflection hooks of a component class; pair it with
-// ZURO_DEFINE_COMPONENT in the class's source file (engine/reflect/Describe.h).
+// ZURO_DEFINE_COMPONENT in the class's source file (engine/describe/Describe.h).
 #define ZURO_COMPONENT(ClassName)                                             \
  public:                                                                      \
   static const ::engine::TypeInfo& staticType();                              \

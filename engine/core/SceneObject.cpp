@@ -1,8 +1,8 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {

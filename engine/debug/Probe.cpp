@@ -1,8 +1,8 @@
 #include "engine/debug/Probe.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/reflect/Describe.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "engine/util/LoadError.h"
-#include "engine/util/TextFile.h"
+#include "engine/base/LoadError.h"
+#include "engine/base/TextFile.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/physics/BulletMath.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 ZURO_ENUM(::engine::CapsuleCollider::Direction, "X", "Y", "Z")
 

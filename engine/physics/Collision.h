@@ -3,7 +3,7 @@
 // and rigid body, how fast it came, and where the two touch.
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/LayerMask.h"
+#include "engine/base/LayerMask.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 

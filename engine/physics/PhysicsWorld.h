@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/LayerMask.h"
+#include "engine/base/LayerMask.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 

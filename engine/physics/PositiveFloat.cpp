@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
 namespace engine {
 

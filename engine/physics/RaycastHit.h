@@ -1,6 +1,6 @@
 #pragma once
 // What a ray cast reports for one collider it hits.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
 namespace engine {
 

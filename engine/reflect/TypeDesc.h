@@ -11,10 +11,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/LayerMask.h"
+#include "engine/base/LayerMask.h"
 #include "engine/input/KeyCode.h"
 #include "engine/reflect/Value.h"
-#include "engine/util/JsonPath.h"
+#include "engine/base/JsonPath.h"
 
 namespace engine {
 

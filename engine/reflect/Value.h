@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"

@@ -1,7 +1,7 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/Engine.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

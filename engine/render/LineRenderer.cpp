@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

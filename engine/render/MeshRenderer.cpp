@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 ZURO_ENUM(::engine::MeshRenderer::Mesh, "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad")
 

@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

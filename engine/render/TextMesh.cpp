@@ -1,6 +1,6 @@
 #include "engine/render/TextMesh.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 ZURO_ENUM(::engine::TextMesh::Anchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")

@@ -3,7 +3,7 @@
 // `co_await operation->completion();`.
 #include <memory>
 
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/util/JsonDocument.h"
-#include "engine/util/JsonPath.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/JsonDocument.h"
+#include "engine/base/JsonPath.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "engine/core/Component.h"
-#include "engine/core/TreeCopy.h"
+#include "engine/scene/TreeCopy.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/BuildList.h"
-#include "engine/scene/LoadContext.h"
-#include "engine/util/JsonDocument.h"
-#include "engine/util/LoadError.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/base/JsonDocument.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 

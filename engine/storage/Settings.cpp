@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

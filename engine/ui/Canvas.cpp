@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

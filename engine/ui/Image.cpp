@@ -1,7 +1,7 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiError.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace engine {
 

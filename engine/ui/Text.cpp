@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/ui/RectTransform.h"
 
 ZURO_ENUM(::engine::Text::Alignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",

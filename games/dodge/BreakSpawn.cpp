@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/Describe.h"
-#include "engine/util/Random.h"
+#include "engine/describe/Describe.h"
+#include "engine/math/Random.h"
 
 namespace Velk::ZURO_KIT {
 

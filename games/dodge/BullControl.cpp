@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/render/ParticleEffect.h"
 
 namespace Velk::ZURO_KIT {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/render/Renderer.h"
 #include "games/dodge/BullControl.h"
 #include "games/dodge/GameSettings_Dodge.h"

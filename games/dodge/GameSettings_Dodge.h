@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Text;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/ui/Text.h"
 #include "games/shell/UiManager.h"
 

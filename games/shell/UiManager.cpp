@@ -1,9 +1,9 @@
 #include "games/shell/UiManager.h"
 
 #include "ads/SdkManager.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 namespace Velk::ZURO_KIT {
 

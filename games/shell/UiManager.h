@@ -3,7 +3,7 @@
 // for its game-over ads (the paced global full-screen ad, then a rewarded video), and
 // restarts the scene from the panel's button. Game code reaches it through `instance`.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace Velk::ZURO_KIT {
 

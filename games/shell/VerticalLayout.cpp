@@ -1,6 +1,6 @@
 #include "games/shell/VerticalLayout.h"
 
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace Velk::ZURO_KIT {
 

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 #include "engine/ui/Image.h"
 #include "kit/core/Zuro_Editor.h"
 

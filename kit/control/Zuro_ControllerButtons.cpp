@@ -1,5 +1,5 @@
 // Key input of the joystick shapes, and the on-screen button shapes of Zuro_Controller.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "kit/control/Zuro_Controller.h"
 

@@ -1,7 +1,7 @@
 // The touch joystick of Zuro_Controller and its pointer hit test against one UI element.
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Input directions turned by a camera's heading, so that screen-up points where the
 // camera looks: the input angle atan2(x, y) plus the camera's Euler y, clockwise.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector2.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Ref.h"
+#include "engine/base/LayerMask.h"
+#include "engine/base/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"

@@ -1,9 +1,9 @@
 #include "kit/movement/Zuro_RoadMovement.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 namespace Velk::ZURO_KIT {
 

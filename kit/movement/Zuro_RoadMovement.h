@@ -6,7 +6,7 @@
 // finger position) and carries a camera along at its initial offset. The runner
 // games start and stop it through Enable.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "kit/movement/CameraHeading.h"

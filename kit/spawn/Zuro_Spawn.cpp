@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "kit/core/Zuro_Editor.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_Spawn::SpawnShapeType, "Circle", "Square")

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Ref.h"
+#include "engine/base/LayerMask.h"
+#include "engine/base/Ref.h"
 #include "engine/event/Event.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace Velk::ZURO_KIT {
 

@@ -3,8 +3,8 @@
 // seeded run always places the same spawns.
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "kit/spawn/Zuro_Spawn.h"

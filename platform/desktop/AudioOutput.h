@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace desktop {
 

@@ -3,7 +3,7 @@
 // four kinds and eight materials standing on a checkered ground under a
 // shadow-casting light, 20 looping particle effects and 50 UI elements (25
 // buttons, each an image with a text).
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace desktop {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector2.h"
 

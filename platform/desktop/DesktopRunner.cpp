@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/BenchmarkScene.h"
 #include "platform/desktop/DebugOverlay.h"

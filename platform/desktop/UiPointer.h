@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 

@@ -1,7 +1,7 @@
 #include "AdsRig.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Time.h"
 
 namespace ads {
 

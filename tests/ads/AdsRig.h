@@ -9,8 +9,8 @@
 #include "ads/Dev/RecordingAnalytics.h"
 #include "ads/Dev/SimulatedAdsSDK.h"
 #include "ads/SdkManager.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 
 namespace ads {
 

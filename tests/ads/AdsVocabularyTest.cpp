@@ -12,9 +12,9 @@
 #include "ads/Base/GameAnalyticsBase.h"
 #include "ads/Base/GameRecorderBase.h"
 #include "ads/GAKey.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 
 namespace ads {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AdsRig.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneReader.h"
-#include "engine/util/JsonDocument.h"
+#include "engine/base/JsonDocument.h"
 
 namespace ads {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AdsRig.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Time.h"
 
 namespace ads {
 namespace {

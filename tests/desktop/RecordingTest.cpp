@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/InputRecorder.h"

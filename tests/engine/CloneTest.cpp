@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/util/MainThreadDispatcher.h"
+#include "engine/base/MainThreadDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 using engine::Log;
 using engine::LogLevel;

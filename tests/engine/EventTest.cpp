@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
 
 using namespace engine;

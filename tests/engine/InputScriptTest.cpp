@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/input/InputScript.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 namespace {

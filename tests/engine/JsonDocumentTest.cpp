@@ -4,8 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/util/JsonDocument.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/JsonDocument.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 namespace {

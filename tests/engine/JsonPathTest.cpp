@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/util/JsonPath.h"
+#include "engine/base/JsonPath.h"
 
 namespace engine {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "engine/describe/Describe.h"
 
 using namespace engine;
 

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
-#include "engine/util/JsonDocument.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/JsonDocument.h"
+#include "engine/base/LoadError.h"
 
 using namespace engine;
 

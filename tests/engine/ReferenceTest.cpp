@@ -1,12 +1,12 @@
 // Handles that read as absent once their target is destroyed, and finding objects by name.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
 
 using namespace engine;

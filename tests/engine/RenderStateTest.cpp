@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
@@ -16,7 +16,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneReader.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 namespace {

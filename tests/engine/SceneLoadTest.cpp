@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/describe/Describe.h"
 #include "engine/scene/AsyncOperation.h"
-#include "engine/util/JsonDocument.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/JsonDocument.h"
+#include "engine/base/LoadError.h"
 
 using namespace engine;
 

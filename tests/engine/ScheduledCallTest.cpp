@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/reflect/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/describe/Describe.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 using engine::Log;

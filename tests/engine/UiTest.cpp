@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/Button.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiError.h"
 #include "engine/ui/UiRaycaster.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 namespace {

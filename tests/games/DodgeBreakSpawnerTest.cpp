@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "games/dodge/BreakSpawn.h"
 

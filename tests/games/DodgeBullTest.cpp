@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleEffect.h"
 #include "games/dodge/BullControl.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "games/dodge/CharacterControl_Dodge.h"

@@ -5,8 +5,8 @@
 
 #include "ads/SdkManager.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/debug/ScriptCommands.h"
 #include "games/dodge/CharacterControl_Dodge.h"
 #include "games/dodge/GameSettings_Dodge.h"

@@ -10,7 +10,7 @@
 
 #include "ads/Dev/RecordingAnalytics.h"
 #include "ads/Dev/SimulatedAdsSDK.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 
 namespace Velk::ZURO_KIT {

@@ -7,7 +7,7 @@
 
 #include "DodgeRig.h"
 #include "ads/SdkManager.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "games/dodge/CharacterControl_Dodge.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "games/shell/VerticalLayout.h"
 
 namespace Velk::ZURO_KIT {

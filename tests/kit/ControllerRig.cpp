@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
+#include "engine/runtime/Time.h"
 #include "engine/reflect/Value.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/event/Event.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Vector2.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/Sprite.h"
-#include "engine/util/JsonDocument.h"
+#include "engine/base/JsonDocument.h"
 #include "kit/core/Zuro_Editor.h"
 #include "tests/kit/ControllerRig.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Log.h"
+#include "engine/base/LayerMask.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "kit/movement/Zuro_GridMovement.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Mathf.h"
 #include "kit/movement/Zuro_RoadMovement.h"

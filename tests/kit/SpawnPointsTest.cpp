@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/util/Random.h"
+#include "engine/math/Random.h"
 #include "tests/kit/SpawnRig.h"
 
 namespace Velk::ZURO_KIT {

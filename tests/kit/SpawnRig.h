@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/math/Vector3.h"
 #include "kit/spawn/Zuro_Spawn.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneReader.h"
-#include "engine/util/JsonDocument.h"
+#include "engine/base/JsonDocument.h"
 #include "kit/core/Zuro_Editor.h"
 #include "tests/kit/SpawnRig.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"

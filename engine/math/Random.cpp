@@ -1,4 +1,4 @@
-#include "engine/util/Random.h"
+#include "engine/math/Random.h"
 
 #include <algorithm>
 #include <cmath>

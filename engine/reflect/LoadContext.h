@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/util/JsonPath.h"
+#include "engine/base/JsonPath.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/reflect/Describe.h"
+#include "engine/describe/Describe.h"
 
 #include <charconv>
 

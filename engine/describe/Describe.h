@@ -17,7 +17,7 @@
 #include "engine/event/Event.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/ValueOf.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
 namespace engine {
 

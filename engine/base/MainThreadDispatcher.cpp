@@ -1,9 +1,9 @@
-#include "engine/util/MainThreadDispatcher.h"
+#include "engine/base/MainThreadDispatcher.h"
 
 #include <exception>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

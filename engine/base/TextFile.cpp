@@ -1,11 +1,11 @@
-#include "engine/util/TextFile.h"
+#include "engine/base/TextFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 namespace {

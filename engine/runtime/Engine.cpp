@@ -1,17 +1,17 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/TreeCopy.h"
+#include "engine/base/Log.h"
+#include "engine/scene/TreeCopy.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/storage/Settings.h"
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 

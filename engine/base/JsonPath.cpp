@@ -1,4 +1,4 @@
-#include "engine/util/JsonPath.h"
+#include "engine/base/JsonPath.h"
 
 namespace engine {
 namespace {

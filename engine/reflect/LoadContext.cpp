@@ -1,6 +1,6 @@
-#include "engine/scene/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
-#include "engine/util/LoadError.h"
+#include "engine/base/LoadError.h"
 
 namespace engine {
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/runtime/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/ScheduledCalls.h"
 #include "engine/scene/BuildList.h"
-#include "engine/scene/Scene.h"
-#include "engine/util/MainThreadDispatcher.h"
-#include "engine/util/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/base/MainThreadDispatcher.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 

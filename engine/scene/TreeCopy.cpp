@@ -1,4 +1,4 @@
-#include "engine/core/TreeCopy.h"
+#include "engine/scene/TreeCopy.h"
 
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeInfo.h"

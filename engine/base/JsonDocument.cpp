@@ -1,10 +1,10 @@
-#include "engine/util/JsonDocument.h"
+#include "engine/base/JsonDocument.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/util/LoadError.h"
-#include "engine/util/TextFile.h"
+#include "engine/base/LoadError.h"
+#include "engine/base/TextFile.h"
 
 namespace engine {
 namespace {

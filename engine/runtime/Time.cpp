@@ -1,10 +1,10 @@
-#include "engine/core/Time.h"
+#include "engine/runtime/Time.h"
 
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
