@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "ads/Base/AdsEnums.h"
-#include "ads/Base/AdsSDKBase.h"
-#include "ads/Base/GameAnalyticsBase.h"
+#include "ads/base/AdsEnums.h"
+#include "ads/base/AdsSDKBase.h"
+#include "ads/base/GameAnalyticsBase.h"
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 Component::~Component() {
-  if (Engine::exists()) {
+  if (World::exists()) {
     stopAllRoutines();
-    Engine::current().scheduledCalls().cancel(*this);
     // Normally done by the destruction; this covers a component added to an
     // object while that object was being destroyed.
-    Engine::current().unregisterComponent(*this);
+    World::current().componentGone(*this);
   }
 }
 
@@ -27,41 +26,40 @@ void Component::setEnabled(bool enabled) {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-  RoutineScheduler& scheduler = Engine::current().routines();
+  World& world = World::current();
   // Prune ended routines now and then: amortised constant cost per start.
   if (routines_.size() >= 2 * routinesAfterPrune_ + 8) {
-    std::erase_if(routines_, [&](RoutineHandle h) { return !scheduler.isRunning(h); });
+    std::erase_if(routines_, [&](RoutineHandle h) { return !world.isRoutineRunning(h); });
     routinesAfterPrune_ = routines_.size();
   }
-  return scheduler.start(this, std::move(routine));
+  return world.startRoutine(std::move(routine), routines_);
 }
 
 void Component::stopRoutine(RoutineHandle handle) {
-  if (std::find(routines_.begin(), routines_.end(), handle) != routines_.end())
-    Engine::current().routines().stop(handle);
+  if (std::find(routines_.begin(), routines_.end(), handle) != routines_.end()) World::current().stopRoutine(handle);
 }
 
 void Component::stopAllRoutines() {
   std::vector<RoutineHandle> running;
   std::swap(running, routines_);
   routinesAfterPrune_ = 0;
-  RoutineScheduler& scheduler = Engine::current().routines();
-  for (RoutineHandle h : running) scheduler.stop(h);
+  World& world = World::current();
+  for (RoutineHandle h : running) world.stopRoutine(h);
 }
 
 void Component::invoke(std::string_view operation, float delay) {
-  Engine::current().scheduledCalls().schedule(*this, operation, delay, -1);
+  World::current().scheduleCall(*this, operation, delay, -1);
 }
 
 void Component::invokeRepeating(std::string_view operation, float firstDelay, float period) {
-  Engine::current().scheduledCalls().schedule(*this, operation, firstDelay, std::max(0.0f, period));
+  World::current().scheduleCall(*this, operation, firstDelay, std::max(0.0f, period));
 }
 
-void Component::cancelInvoke() { Engine::current().scheduledCalls().cancel(*this); }
-void Component::cancelInvoke(std::string_view operation) { Engine::current().scheduledCalls().cancel(*this, operation); }
-bool Component::isInvoking() const { return Engine::current().scheduledCalls().isScheduled(*this); }
+void Component::cancelInvoke() { World::current().cancelCalls(*this); }
+void Component::cancelInvoke(std::string_view operation) { World::current().cancelCalls(*this, operation); }
+bool Component::isInvoking() const { return World::current().callsScheduled(*this); }
 bool Component::isInvoking(std::string_view operation) const {
-  return Engine::current().scheduledCalls().isScheduled(*this, operation);
+  return World::current().callsScheduled(*this, operation);
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -72,17 +72,14 @@ class Component : public Tracked {
 
  private:
   friend class SceneObject;
-  friend class Engine;
-  friend class RoutineScheduler;
-  friend class SceneReader;
-  friend struct TreeCopy;
+  friend class World;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool destroyPending_ = false;
-  std::size_t engineSlot_ = SIZE_MAX;  // index in the engine's update list while registered
+  std::size_t worldSlot_ = SIZE_MAX;  // index in the world's update list while registered
   std::vector<RoutineHandle> routines_;
   std::size_t routinesAfterPrune_ = 0;
 };

@@ -23,11 +23,16 @@ class Scene {
   // An object by slash-separated path from a root ("Player/Model"), active or not.
   SceneObject* findByPath(std::string_view path) const;
 
+  // ---- building a scene before it is added to the world ----
+  // Appends a detached object tree as a root.
+  SceneObject& addRoot(std::unique_ptr<SceneObject> root);
+  // Appends a detached object tree as a template: its objects are cloned, never live.
+  SceneObject& addTemplate(std::unique_ptr<SceneObject> root);
+
  private:
-  friend class Engine;
+  friend class World;
   friend class SceneObject;
   friend class Transform;
-  friend class SceneReader;
 
   std::string name_;
   int buildIndex_;

@@ -1,9 +1,10 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/core/Component.h"
-#include "engine/runtime/Engine.h"
+#include <stdexcept>
+
 #include "engine/base/Log.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -14,11 +15,11 @@ std::unique_ptr<SceneObject> SceneObject::makeDetached(std::string name) {
 SceneObject& SceneObject::create(std::string name, Transform* parent) {
   std::unique_ptr<SceneObject> object = makeDetached(std::move(name));
   SceneObject& ref = *object;
-  Engine::current().attach(std::move(object), parent);
+  World::current().attach(std::move(object), parent);
   return ref;
 }
 
-SceneObject* SceneObject::find(std::string_view name) { return Engine::current().find(name); }
+SceneObject* SceneObject::find(std::string_view name) { return World::current().find(name); }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
@@ -39,7 +40,7 @@ void SceneObject::setLayer(int layer) {
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (live_) Engine::current().refreshActive(*this);
+  if (live_) World::current().activeChanged(*this);
 }
 
 std::vector<SceneObject*> SceneObject::subtree() {
@@ -62,27 +63,20 @@ std::string SceneObject::path() const {
   return p;
 }
 
-Component& SceneObject::addComponent(const TypeInfo& type) {
-  if (!type.create) {
-    Log::error("cannot add " + type.name + " to \"" + name_ + "\": it is an abstract type");
-    throw std::logic_error("abstract component type " + type.name);
-  }
-  std::unique_ptr<Component> component = type.create();
+Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  if (live_) {
-    Engine& engine = Engine::current();
-    engine.registerComponent(c);
-    if (activeInHierarchy_) engine.setUpComponent(c);
-  }
+  if (live_) World::current().componentAdded(c);
   return c;
 }
 
-Component* SceneObject::getComponent(const TypeInfo& type) const {
-  for (const auto& c : components_)
-    if (c->typeInfo().isA(type)) return c.get();
-  return nullptr;
+SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+  if (live_ || child->parent_ || child->live_) throw std::logic_error("adoptChild takes a detached object under a detached one");
+  child->parent_ = this;
+  SceneObject& adopted = *child;
+  children_.push_back(std::move(child));
+  return adopted;
 }
 
 }  // namespace engine

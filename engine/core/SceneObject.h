@@ -13,7 +13,6 @@ namespace engine {
 
 class Component;
 class Scene;
-struct TypeInfo;
 
 class SceneObject : public Tracked {
  public:
@@ -48,14 +47,14 @@ class SceneObject : public Tracked {
   // Slash-separated names from the scene root: "Player/Model".
   std::string path() const;
 
-  Component& addComponent(const TypeInfo& type);
+  // Adds a made component; it is set up at once if this object is live and active.
+  Component& addComponent(std::unique_ptr<Component> component);
   template <class T>
   T& addComponent() {
-    return static_cast<T&>(addComponent(T::staticType()));
+    return static_cast<T&>(addComponent(std::unique_ptr<Component>(std::make_unique<T>())));
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  Component* getComponent(const TypeInfo& type) const;
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
@@ -87,6 +86,11 @@ class SceneObject : public Tracked {
     visit(includeInactive, collect);
     return found;
   }
+  // ---- building detached trees (scene files, copies), before they are live ----
+  static std::unique_ptr<SceneObject> makeDetached(std::string name);
+  // Appends a detached object as the last child of this object, which is not live.
+  SceneObject& adoptChild(std::unique_ptr<SceneObject> child);
+
   // This object first, then its parents up to the root.
   template <class T>
   T* getComponentInParent() const {
@@ -97,14 +101,11 @@ class SceneObject : public Tracked {
 
  private:
   friend class Transform;
-  friend class Engine;
   friend class Scene;
-  friend class SceneReader;
   friend class Component;
-  friend struct TreeCopy;
+  friend class World;
 
   explicit SceneObject(std::string name);
-  static std::unique_ptr<SceneObject> makeDetached(std::string name);
 
   // This object and its descendants, depth first, children in order.
   std::vector<SceneObject*> subtree();

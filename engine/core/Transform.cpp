@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
@@ -117,7 +117,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   }
   // Moving into another scene: the whole subtree follows.
   if (target && target->scene_ != owner_.scene_) owner_.setSceneOfSubtree(target->scene_);
-  if (owner_.live_) Engine::current().refreshActive(owner_);
+  if (owner_.live_) World::current().activeChanged(owner_);
 }
 
 std::size_t Transform::childCount() const { return owner_.children_.size(); }

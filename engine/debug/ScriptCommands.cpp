@@ -50,7 +50,7 @@ void runCommand(Engine& engine, const InputScript& script, const ScriptCommand& 
   const std::size_t dot = command.operation.find('.');
   const std::string typeName = command.operation.substr(0, dot);
   const TypeInfo* type = TypeRegistry::find(typeName);
-  Component* component = type ? object->getComponent(*type) : nullptr;
+  Component* component = type ? componentOfType(*object, *type) : nullptr;
   if (!component) {
     Log::error(where + "\"" + command.path + "\" has no component " + typeName);
     return;

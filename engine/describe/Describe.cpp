@@ -132,7 +132,7 @@ Value readArgument(const TypeDesc& type, const json& j, LoadContext& c, const Js
     case ValueKind::Object:
     case ValueKind::Component: {
       if (j.is_object() && j.contains("component")) {
-        auto pickNamed = [](SceneObject& o, const TypeInfo* named) { return named ? o.getComponent(*named) : nullptr; };
+        auto pickNamed = [](SceneObject& o, const TypeInfo* named) { return named ? componentOfType(o, *named) : nullptr; };
         return Value(Ref<Component>(readComponentRef(j, c, p, "component", pickNamed)));
       }
       return Value(Ref<SceneObject>(readObjectRef(j, c, p)));
@@ -180,7 +180,7 @@ void readEvent(EventBase& event, const json& j, LoadContext& c, const JsonPath& 
     if (dot == std::string::npos) c.fail(at.key("op"), "expected \"Type.Operation\", found \"" + opText + "\"");
     const TypeInfo* type = TypeRegistry::find(std::string_view(opText).substr(0, dot));
     if (!type) c.fail(at.key("op"), "unknown component type \"" + opText.substr(0, dot) + "\"");
-    Component* component = target->getComponent(*type);
+    Component* component = componentOfType(*target, *type);
     if (!component) c.fail(at.key("target"), "object \"" + target->path() + "\" has no " + type->name);
     const OpInfo* op = type->findOp(std::string_view(opText).substr(dot + 1));
     if (!op) c.fail(at.key("op"), type->name + " has no operation \"" + opText.substr(dot + 1) + "\"");

@@ -125,7 +125,7 @@ struct TypeDescOf<Ref<C>> {
       t.valueKind = ValueKind::Component;
       t.read = [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
         auto pick = [](SceneObject& o, const TypeInfo* named) -> Component* {
-          if (named) return dynamic_cast<C*>(o.getComponent(*named));
+          if (named) return dynamic_cast<C*>(componentOfType(o, *named));
           return o.getComponent<C>();
         };
         *static_cast<Ref<C>*>(f) = Ref<C>(static_cast<C*>(detail::readComponentRef(j, c, p, "component", pick)));

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/base/Log.h"
 
 namespace engine {
+
+Component& addComponentOfType(SceneObject& object, const TypeInfo& type) {
+  if (!type.create) {
+    Log::error("cannot add " + type.name + " to \"" + object.name() + "\": it is an abstract type");
+    throw std::logic_error("abstract component type " + type.name);
+  }
+  return object.addComponent(type.create());
+}
+
+Component* componentOfType(const SceneObject& object, const TypeInfo& type) {
+  for (const auto& c : object.components())
+    if (c->typeInfo().isA(type)) return c.get();
+  return nullptr;
+}
 
 void* FieldInfo::in(Component& component) const { return access(owner->cast(&component)); }
 

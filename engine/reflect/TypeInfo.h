@@ -15,6 +15,7 @@
 namespace engine {
 
 class Component;
+class SceneObject;
 struct TypeInfo;
 
 struct FieldInfo {
@@ -50,6 +51,11 @@ struct TypeInfo {
   const OpInfo* findOp(std::string_view opName) const;
   bool isA(const TypeInfo& other) const;
 };
+
+// A new component of `type` on `object` (set up at once if the object is live); abstract types are refused.
+Component& addComponentOfType(SceneObject& object, const TypeInfo& type);
+// The first component of `object` that is a `type`, or nullptr.
+Component* componentOfType(const SceneObject& object, const TypeInfo& type);
 
 // Every component type, by name. Types register themselves at start-up.
 class TypeRegistry {

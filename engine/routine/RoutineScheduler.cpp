@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -28,7 +27,7 @@ void WaitUntil::await_suspend(Routine::Handle h) const { h.promise().scheduler->
 
 RoutineScheduler::~RoutineScheduler() { stopAll(); }
 
-RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::start(Routine routine, std::vector<RoutineHandle>* ownerRoutines) {
   Routine::Handle h = routine.release();
   if (!h) return {};
   std::uint32_t slot;
@@ -41,7 +40,6 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
   }
   Slot& s = slots_[slot];
   s.handle = h;
-  s.owner = owner;
   s.stopRequested = false;
   h.promise().scheduler = this;
   h.promise().slot = slot;
@@ -49,7 +47,7 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
   const RoutineHandle handle{slot, s.generation};
   // The owner knows the routine before it first runs, so that a routine that
   // stops its component's routines before its first wait stops itself too.
-  if (owner) owner->routines_.push_back(handle);
+  if (ownerRoutines) ownerRoutines->push_back(handle);
   resume(slot);
   return handle;
 }
@@ -68,7 +66,6 @@ void RoutineScheduler::finish(std::uint32_t slot) {
   Slot& s = slots_[slot];
   Routine::Handle h = s.handle;
   s.handle = nullptr;
-  s.owner = nullptr;
   s.stopRequested = false;
   ++s.generation;  // every queued entry of this routine is now stale
   freeSlots_.push_back(slot);

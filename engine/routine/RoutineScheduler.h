@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class Component;
-
 class RoutineScheduler {
  public:
   RoutineScheduler() = default;
@@ -27,8 +25,9 @@ class RoutineScheduler {
     frame_ = frame;
   }
 
-  // Takes the routine over, adds it to its owner's routines and runs it up to its first wait.
-  RoutineHandle start(Component* owner, Routine routine);
+  // Takes the routine over, adds it to its owner's list of routines (if given) and runs it
+  // up to its first wait.
+  RoutineHandle start(Routine routine, std::vector<RoutineHandle>* ownerRoutines = nullptr);
   void stop(RoutineHandle handle);
   bool isRunning(RoutineHandle handle) const;
   void resumeDue();
@@ -43,7 +42,6 @@ class RoutineScheduler {
  private:
   struct Slot {
     Routine::Handle handle;
-    Component* owner = nullptr;
     std::uint32_t generation = 0;
     bool running = false;
     bool stopRequested = false;

@@ -1,7 +1,7 @@
 #pragma once
-// The runtime: owns the loaded scenes, the live components in creation order,
-// time, input, random, stored settings, the dispatcher, timed routines and
-// scheduled calls, and runs the frame tick:
+// The runtime: the object world (engine/core/World) with time, input, random,
+// stored settings, the dispatcher, timed routines, scheduled calls and scene
+// loading, and the frame tick:
 //   1 time  2 input  3 dispatcher  4 physics (fixed steps)  5 start  6 update
 //   7 routines, then scheduled calls  8 late update  9 drawing  10 end of frame
 //   (destructions that are due, then a pending scene load).
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/runtime/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/ScheduledCalls.h"
 #include "engine/scene/BuildList.h"
-#include "engine/core/Scene.h"
 #include "engine/base/MainThreadDispatcher.h"
 #include "engine/math/Random.h"
 
@@ -29,7 +29,7 @@ class PhysicsWorld;
 
 enum class LoadSceneMode { Single, Additive };
 
-class Engine {
+class Engine : public World {
  public:
   // The new engine becomes the current one; there is one at a time.
   Engine();
@@ -62,25 +62,9 @@ class Engine {
   SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                            Transform* parent = nullptr);
-  void destroy(SceneObject& object, float delay = 0);
-  void destroy(Component& component, float delay = 0);
-  void dontDestroyOnLoad(SceneObject& object);
-  SceneObject* find(std::string_view name) const;
-  std::size_t liveObjectCount() const;
-  // Live components in creation order (destroyed ones are skipped).
-  template <class F>
-  void forEachComponent(F&& f) const {
-    for (Component* c : components_)
-      if (c) f(*c);
-  }
 
   // ---- scenes ----
   BuildList& buildList() { return buildList_; }
-  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
-  Scene& activeScene() const { return *activeScene_; }
-  // The objects kept across scene loads.
-  Scene& keptScene() const { return *keptScene_; }
-  void setActiveScene(Scene& scene) { activeScene_ = &scene; }
   // Loads happen at the end of the frame tick (the running scene stays if the file cannot be loaded).
   void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -92,11 +76,20 @@ class Engine {
   // Adds a built scene now and brings it live.
   Scene& addScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
 
- private:
-  friend class SceneObject;
-  friend class Component;
-  friend class Transform;
+  // What components ask of the runtime.
+  RoutineHandle startRoutine(Routine routine, std::vector<RoutineHandle>& ownerRoutines) override;
+  void stopRoutine(RoutineHandle handle) override;
+  bool isRoutineRunning(RoutineHandle handle) const override;
+  void scheduleCall(Component& component, std::string_view operation, float delay, float period) override;
+  void cancelCalls(const Component& component) override;
+  void cancelCalls(const Component& component, std::string_view operation) override;
+  bool callsScheduled(const Component& component) const override;
+  bool callsScheduled(const Component& component, std::string_view operation) const override;
 
+ protected:
+  double gameTime() const override { return time_.time; }
+
+ private:
   struct LoadRequest {
     std::string path;
     std::string name;
@@ -105,27 +98,10 @@ class Engine {
     std::shared_ptr<AsyncOperation> operation;  // null for an immediate load
     std::uint64_t frameRequested;
   };
-  struct DelayedDestroy {
-    double due;
-    Ref<SceneObject> object;
-    Ref<Component> component;
-  };
 
   void requestLoad(int buildIndex, const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op);
   void runLoads();
-  void runDestructions();
   void runFixedSteps();
-
-  void attach(std::unique_ptr<SceneObject> object, Transform* parent);
-  void bringLive(SceneObject& root, Scene& scene);
-  void registerComponent(Component& c);
-  void unregisterComponent(Component& c);
-  void setUpComponent(Component& c);  // awake, then onEnable
-  void refreshActive(SceneObject& object);
-  void destroyNow(SceneObject& object);
-  void destroyNow(Component& component);
-  void unloadScene(Scene& scene);
-  void compactComponents();
 
   TimeState time_;
   InputState input_;
@@ -136,15 +112,6 @@ class Engine {
   std::unique_ptr<Settings> settings_;
   InputSource* inputSource_ = nullptr;
   BuildList buildList_;
-
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  std::unique_ptr<Scene> keptScene_;  // objects kept across scene loads
-  Scene* activeScene_ = nullptr;
-  std::vector<Component*> components_;
-  bool componentsHaveGaps_ = false;
-  std::vector<Ref<SceneObject>> pendingObjectDestroys_;
-  std::vector<Ref<Component>> pendingComponentDestroys_;
-  std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<LoadRequest> loadRequests_;
   // shared_ptr: its deleter is fixed where the world is made, so the type may stay incomplete here.
   std::shared_ptr<PhysicsWorld> physics_;

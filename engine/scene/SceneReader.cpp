@@ -66,7 +66,7 @@ class SceneReader::Builder : public LoadContext {
       const json& objects = doc_["objects"];
       if (!objects.is_array()) fail(root.key("objects"), "expected a list of objects");
       for (std::size_t i = 0; i < objects.size(); ++i)
-        scene_->roots_.push_back(buildObject(objects[i], root.key("objects").index(i), nullptr));
+        scene_->addRoot(buildObject(objects[i], root.key("objects").index(i)));
     }
     // Authored values of the components declared in the file.
     for (PendingFields& p : fields_) {
@@ -92,7 +92,7 @@ class SceneReader::Builder : public LoadContext {
         if (found) return found;
       }
     }
-    if (SceneObject* found = findInRoots(scene_->roots_, path)) return found;
+    if (SceneObject* found = findInRoots(scene_->roots(), path)) return found;
     fail(at, "no object at path \"" + std::string(path) + "\"");
   }
 
@@ -129,34 +129,23 @@ class SceneReader::Builder : public LoadContext {
     const json& templates = doc_["templates"];
     const JsonPath path = JsonPath().key("templates").key(name);
     SceneObject* savedRoot = currentTemplate_;
-    std::unique_ptr<SceneObject> root = buildObject(templates[name], path, nullptr, name);
+    std::unique_ptr<SceneObject> root = buildObject(templates[name], path, name);
     currentTemplate_ = savedRoot;
-    markTemplate(*root);
-    root->scene_ = scene_.get();
-    SceneObject& ref = *root;
-    scene_->templates_.push_back(std::move(root));
+    SceneObject& ref = scene_->addTemplate(std::move(root));
     templatesByKey_.emplace(name, &ref);
     building_.erase(name);
     return ref;
   }
 
-  static void markTemplate(SceneObject& o) {
-    o.template_ = true;
-    for (auto& c : o.children_) markTemplate(*c);
-  }
-
   // One object (or instance) and its subtree; `templateName` is set for a template's root.
-  std::unique_ptr<SceneObject> buildObject(const json& spec, const JsonPath& path, SceneObject* parent,
-                                           const std::string& templateName = "") {
+  std::unique_ptr<SceneObject> buildObject(const json& spec, const JsonPath& path, const std::string& templateName = "") {
     if (!spec.is_object()) fail(path, "expected an object { \"name\": ..., \"components\": [...] }");
-    if (spec.contains("instance")) return buildInstance(spec, path, parent);
+    if (spec.contains("instance")) return buildInstance(spec, path);
     static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation",
                                                "scale", "components", "children"};
     for (const auto& [key, unused] : spec.items())
       if (!keys.count(key)) fail(path.key(key), "unknown object field \"" + key + "\"");
     std::unique_ptr<SceneObject> object = SceneObject::makeDetached(templateName.empty() ? "New Object" : templateName);
-    object->parent_ = parent;
-    object->scene_ = scene_.get();
     if (!templateName.empty()) currentTemplate_ = object.get();
     readPlacement(*object, spec, path);
     if (spec.contains("components")) {
@@ -170,7 +159,7 @@ class SceneReader::Builder : public LoadContext {
         const TypeInfo* type = TypeRegistry::find(c["type"].get<std::string>());
         if (!type) fail(at.key("type"), "unknown component type " + c["type"].dump());
         if (!type->create) fail(at.key("type"), type->name + " is abstract and cannot be added");
-        Component& component = object->addComponent(*type);
+        Component& component = addComponentOfType(*object, *type);
         allComponents_.push_back(&component);
         fields_.push_back({&component, &c, at, currentTemplate_});
       }
@@ -179,12 +168,12 @@ class SceneReader::Builder : public LoadContext {
       const json& children = spec["children"];
       if (!children.is_array()) fail(path.key("children"), "expected a list of objects");
       for (std::size_t i = 0; i < children.size(); ++i)
-        object->children_.push_back(buildObject(children[i], path.key("children").index(i), object.get()));
+        object->adoptChild(buildObject(children[i], path.key("children").index(i)));
     }
     return object;
   }
 
-  std::unique_ptr<SceneObject> buildInstance(const json& spec, const JsonPath& path, SceneObject* parent) {
+  std::unique_ptr<SceneObject> buildInstance(const json& spec, const JsonPath& path) {
     static const std::set<std::string> keys = {"instance", "name", "tag", "layer", "active",
                                                "position", "rotation", "scale", "overrides"};
     for (const auto& [key, unused] : spec.items())
@@ -195,7 +184,7 @@ class SceneReader::Builder : public LoadContext {
       fail(path.key("instance"), "no template named \"" + name + "\"");
     SceneObject& source = buildTemplate(name, path.key("instance"));
 
-    PendingInstance pending{nullptr, &spec, path, currentTemplate_, TreeCopy::of(source, parent, scene_.get())};
+    PendingInstance pending{nullptr, &spec, path, currentTemplate_, TreeCopy::of(source)};
     std::unique_ptr<SceneObject> object = std::move(pending.copy.root);
     for (const auto& [from, to] : pending.copy.components) allComponents_.push_back(to);
     readPlacement(*object, spec, path);
@@ -207,37 +196,38 @@ class SceneReader::Builder : public LoadContext {
   void readPlacement(SceneObject& o, const json& spec, const JsonPath& path) {
     if (spec.contains("name")) {
       if (!spec["name"].is_string()) fail(path.key("name"), "expected a text");
-      o.name_ = spec["name"].get<std::string>();
-      if (o.name_.find('/') != std::string::npos) fail(path.key("name"), "object names cannot contain '/'");
+      std::string name = spec["name"].get<std::string>();
+      if (name.find('/') != std::string::npos) fail(path.key("name"), "object names cannot contain '/'");
+      o.setName(std::move(name));
     }
     if (spec.contains("tag")) {
       if (!spec["tag"].is_string()) fail(path.key("tag"), "expected a text");
-      o.tag_ = spec["tag"].get<std::string>();
+      o.setTag(spec["tag"].get<std::string>());
     }
     if (spec.contains("layer")) {
       const json& l = spec["layer"];
       if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
         fail(path.key("layer"), "expected a layer number 0 to 31, found " + l.dump());
-      o.layer_ = l.get<int>();
+      o.setLayer(l.get<int>());
     }
     if (spec.contains("active")) {
       if (!spec["active"].is_boolean()) fail(path.key("active"), "expected true or false");
-      o.activeSelf_ = spec["active"].get<bool>();
+      o.setActive(spec["active"].get<bool>());
     }
     if (spec.contains("position")) {
       Vector3 p;
       typeDesc<Vector3>().read(&p, spec["position"], *this, path.key("position"));
-      o.transform_.setLocalPosition(p);
+      o.transform().setLocalPosition(p);
     }
     if (spec.contains("rotation")) {
       Quaternion q;
       typeDesc<Quaternion>().read(&q, spec["rotation"], *this, path.key("rotation"));
-      o.transform_.setLocalRotation(q);
+      o.transform().setLocalRotation(q);
     }
     if (spec.contains("scale")) {
       Vector3 s;
       typeDesc<Vector3>().read(&s, spec["scale"], *this, path.key("scale"));
-      o.transform_.setLocalScale(s);
+      o.transform().setLocalScale(s);
     }
   }
 
@@ -247,7 +237,7 @@ class SceneReader::Builder : public LoadContext {
       if (key == "type") continue;
       if (key == "enabled") {
         if (!value.is_boolean()) fail(path.key(key), "expected true or false");
-        c.enabled_ = value.get<bool>();
+        c.setEnabled(value.get<bool>());
         continue;
       }
       const FieldInfo* field = type.findField(key);
@@ -271,7 +261,7 @@ class SceneReader::Builder : public LoadContext {
       }
       const TypeInfo* type = TypeRegistry::find(typeName);
       if (!type) fail(at, "unknown component type \"" + typeName + "\"");
-      Component* c = target->getComponent(*type);
+      Component* c = componentOfType(*target, *type);
       if (!c) fail(at, "object \"" + target->name() + "\" has no " + type->name);
       json spec = values;
       if (!spec.is_object()) fail(at, "expected { \"Field\": value }");

@@ -5,31 +5,29 @@
 
 namespace engine {
 
-TreeCopy TreeCopy::of(const SceneObject& original, SceneObject* parent, Scene* scene) {
+TreeCopy TreeCopy::of(const SceneObject& original) {
   TreeCopy copy;
-  copy.root = copy.copyObject(original, parent, scene);
+  copy.root = copy.copyObject(original);
   return copy;
 }
 
-std::unique_ptr<SceneObject> TreeCopy::copyObject(const SceneObject& from, SceneObject* parent, Scene* scene) {
+std::unique_ptr<SceneObject> TreeCopy::copyObject(const SceneObject& from) {
   std::unique_ptr<SceneObject> to = SceneObject::makeDetached(from.name());
-  to->parent_ = parent;
-  to->scene_ = scene;
-  to->tag_ = from.tag_;
-  to->layer_ = from.layer_;
-  to->activeSelf_ = from.activeSelf_;
-  to->transform_.setLocalPosition(from.transform().localPosition());
-  to->transform_.setLocalRotation(from.transform().localRotation());
-  to->transform_.setLocalScale(from.transform().localScale());
+  to->setTag(from.tag());
+  to->setLayer(from.layer());
+  to->setActive(from.activeSelf());
+  to->transform().setLocalPosition(from.transform().localPosition());
+  to->transform().setLocalRotation(from.transform().localRotation());
+  to->transform().setLocalScale(from.transform().localScale());
   map.copies[&from] = to.get();
   map.copies[&from.transform()] = &to->transform();
-  for (const auto& c : from.components_) {
-    Component& copy = to->addComponent(c->typeInfo());
-    copy.enabled_ = c->enabled_;
+  for (const auto& c : from.components()) {
+    Component& copy = addComponentOfType(*to, c->typeInfo());
+    copy.setEnabled(c->enabled());
     map.copies[c.get()] = &copy;
     components.emplace_back(c.get(), &copy);
   }
-  for (const auto& child : from.children_) to->children_.push_back(copyObject(*child, to.get(), scene));
+  for (const auto& child : from.children()) to->adoptChild(copyObject(*child));
   return to;
 }
 

@@ -17,13 +17,13 @@ struct TreeCopy {
   CloneMap map;  // originals (objects, transforms, components) to their copies
   std::vector<std::pair<const Component*, Component*>> components;
 
-  // The copy's objects are not live; `parent` and `scene` are only recorded in them.
-  static TreeCopy of(const SceneObject& original, SceneObject* parent = nullptr, Scene* scene = nullptr);
+  // The copy is detached: no parent, no scene, not live.
+  static TreeCopy of(const SceneObject& original);
   // Copies every described field; references inside the tree point at the copies.
   void copyValues() const;
 
  private:
-  std::unique_ptr<SceneObject> copyObject(const SceneObject& from, SceneObject* parent, Scene* scene);
+  std::unique_ptr<SceneObject> copyObject(const SceneObject& from);
 };
 
 }  // namespace engine

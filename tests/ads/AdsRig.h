@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/Dev/RecordingAnalytics.h"
-#include "ads/Dev/SimulatedAdsSDK.h"
+#include "ads/dev/RecordingAnalytics.h"
+#include "ads/dev/SimulatedAdsSDK.h"
 #include "ads/SdkManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/Base/ADdata.h"
-#include "ads/Base/AdsEnums.h"
-#include "ads/Base/AdsSDKBase.h"
-#include "ads/Base/GameAnalyticsBase.h"
-#include "ads/Base/GameRecorderBase.h"
+#include "ads/base/ADdata.h"
+#include "ads/base/AdsEnums.h"
+#include "ads/base/AdsSDKBase.h"
+#include "ads/base/GameAnalyticsBase.h"
+#include "ads/base/GameRecorderBase.h"
 #include "ads/GAKey.h"
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"

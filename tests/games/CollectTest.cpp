@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/Dev/SimulatedAdsSDK.h"
+#include "ads/dev/SimulatedAdsSDK.h"
 #include "ads/SdkManager.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"

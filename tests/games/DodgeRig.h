@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "ads/Dev/RecordingAnalytics.h"
-#include "ads/Dev/SimulatedAdsSDK.h"
+#include "ads/dev/RecordingAnalytics.h"
+#include "ads/dev/SimulatedAdsSDK.h"
 #include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/SceneLoader.h"
+#include "games/shell/SceneLoader.h"
 #include "tests/games/ShellRig.h"
 
 namespace Velk::ZURO_KIT {
@@ -27,7 +27,7 @@ class SceneLoaderTest : public testing::Test {
     return writeBuildList("loader", {base, writeSceneFile("Added", R"("objects": [])"),
                                       writeSceneFile("Other", R"("objects": [])")});
   }
-  ads::SceneLoader& loader() { return *rig.find("Loader")->getComponent<ads::SceneLoader>(); }
+  SceneLoader& loader() { return *rig.find("Loader")->getComponent<SceneLoader>(); }
 
   ShellRig rig;
 };
@@ -36,7 +36,7 @@ TEST_F(SceneLoaderTest, AddsBuildIndexOneOnTopOfItsSceneOnceAtStart) {
   rig.start(0);
   EXPECT_EQ(loader().sceneIndexToLoad, 1);
   rig.runTo(1);
-  EXPECT_EQ(ads::SceneLoader::Instance.get(), &loader());
+  EXPECT_EQ(SceneLoader::Instance.get(), &loader());
   EXPECT_EQ(rig.scenes(), (Strings{"Base:0"})) << "the load is asynchronous";
   rig.runTo(2);
   EXPECT_EQ(rig.scenes(), (Strings{"Base:0", "Added:1"}));
@@ -61,13 +61,13 @@ TEST_F(SceneLoaderTest, AButtonReplacesEveryRunningScene) {
   EXPECT_EQ(rig.scenes(), (Strings{"Base:0", "Added:1"})) << "the load is asynchronous";
   rig.runTo(4);
   EXPECT_EQ(rig.scenes(), (Strings{"Other:2"}));
-  EXPECT_FALSE(ads::SceneLoader::Instance) << "the loader went with its scene";
+  EXPECT_FALSE(SceneLoader::Instance) << "the loader went with its scene";
 }
 
 TEST_F(SceneLoaderTest, ReloadingWithoutAnIndexStartsOverFromTheStartUpScene) {
   rig.start(2);
   rig.engine.loadSceneFileNow(rig.engine.buildList().at(1)->path, 1, engine::LoadSceneMode::Additive);
-  ads::SceneLoader& standalone = engine::SceneObject::create("Standalone").addComponent<ads::SceneLoader>();
+  SceneLoader& standalone = engine::SceneObject::create("Standalone").addComponent<SceneLoader>();
   standalone.sceneIndexToLoad = 2;  // loaded already: it only logs
   rig.runTo(1);
   standalone.ReloadScene();

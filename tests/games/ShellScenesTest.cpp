@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/Dev/SimulatedAdsSDK.h"
+#include "ads/dev/SimulatedAdsSDK.h"
 #include "ads/SdkManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

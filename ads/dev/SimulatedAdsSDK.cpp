@@ -1,8 +1,8 @@
-#include "ads/Dev/SimulatedAdsSDK.h"
+#include "ads/dev/SimulatedAdsSDK.h"
 
 #include <thread>
 
-#include "ads/Base/ADdata.h"
+#include "ads/base/ADdata.h"
 #include "ads/SdkManager.h"
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"

@@ -1,4 +1,4 @@
-#include "ads/Base/AdsEnums.h"
+#include "ads/base/AdsEnums.h"
 
 #include "engine/describe/Describe.h"
 

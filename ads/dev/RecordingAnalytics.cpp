@@ -1,4 +1,4 @@
-#include "ads/Dev/RecordingAnalytics.h"
+#include "ads/dev/RecordingAnalytics.h"
 
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"

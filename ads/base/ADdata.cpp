@@ -1,4 +1,4 @@
-#include "ads/Base/ADdata.h"
+#include "ads/base/ADdata.h"
 
 #include "engine/describe/Describe.h"
 

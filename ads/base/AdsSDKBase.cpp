@@ -1,6 +1,6 @@
-#include "ads/Base/AdsSDKBase.h"
+#include "ads/base/AdsSDKBase.h"
 
-#include "ads/Base/ADdata.h"
+#include "ads/base/ADdata.h"
 #include "engine/describe/Describe.h"
 
 namespace ads {

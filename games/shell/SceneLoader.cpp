@@ -1,4 +1,4 @@
-#include "ads/SceneLoader.h"
+#include "games/shell/SceneLoader.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"
 
-namespace ads {
+namespace Velk::ZURO_KIT {
 
 engine::Ref<SceneLoader> SceneLoader::Instance;
 
@@ -40,4 +40,4 @@ void SceneLoader::ReloadScene(std::int32_t index) {
   engine::Engine::current().loadSceneAsync(index, engine::LoadSceneMode::Single);
 }
 
-}  // namespace ads
+}  // namespace Velk::ZURO_KIT

@@ -1,4 +1,4 @@
-#include "ads/Base/GameRecorderBase.h"
+#include "ads/base/GameRecorderBase.h"
 
 #include "engine/describe/Describe.h"
 

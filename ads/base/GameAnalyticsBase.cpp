@@ -1,4 +1,4 @@
-#include "ads/Base/GameAnalyticsBase.h"
+#include "ads/base/GameAnalyticsBase.h"
 
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"

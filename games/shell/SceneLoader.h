@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 
-namespace ads {
+namespace Velk::ZURO_KIT {
 
 class SceneLoader : public engine::Component {
   ZURO_COMPONENT(SceneLoader)
@@ -27,4 +27,4 @@ class SceneLoader : public engine::Component {
   void start() override;
 };
 
-}  // namespace ads
+}  // namespace Velk::ZURO_KIT

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/Base/AdsSDKBase.h"
+#include "ads/base/AdsSDKBase.h"
 
 namespace ads {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/Base/GameAnalyticsBase.h"
+#include "ads/base/GameAnalyticsBase.h"
 
 namespace ads {
 

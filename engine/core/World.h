@@ -1,0 +1,120 @@
+#pragma once
+// The live object world: the loaded scenes, the scene of kept objects, the live
+// components in creation order, and the lifecycle that moves objects and
+// components through it (attach, bring live, activate, destroy now or later,
+// unload). Timed routines and scheduled calls belong to the runtime above; the
+// world asks for them through the few operations it declares for it to provide.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+
+class World {
+ public:
+  // The world of the running engine; there is one at a time.
+  static World& current();
+  static bool exists();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ----
+  // Takes a detached object tree in under `parent`, or as a root of the active scene.
+  void attach(std::unique_ptr<SceneObject> object, Transform* parent);
+  // A detached copy placed at a world position and rotation; live unless its parent is a template.
+  SceneObject& place(std::unique_ptr<SceneObject> copy, Vector3 position, Quaternion rotation, Transform* parent);
+  void destroy(SceneObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+  void dontDestroyOnLoad(SceneObject& object);
+  SceneObject* find(std::string_view name) const;
+  std::size_t liveObjectCount() const;
+  // Live components in creation order (destroyed ones are skipped).
+  template <class F>
+  void forEachComponent(F&& f) const {
+    for (Component* c : components_)
+      if (c) f(*c);
+  }
+
+  // ---- scenes ----
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene& activeScene() const { return *activeScene_; }
+  // The objects kept across scene loads.
+  Scene& keptScene() const { return *keptScene_; }
+  void setActiveScene(Scene& scene) { activeScene_ = &scene; }
+  // Adds a built scene now and brings it live; a single load unloads the others first.
+  Scene& addScene(std::unique_ptr<Scene> scene, bool single);
+
+  // ---- asked by objects and components ----
+  void componentAdded(Component& component);
+  void componentGone(Component& component);
+  void activeChanged(SceneObject& object);
+
+  // Provided by the runtime: timed routines and scheduled calls, and the game clock.
+  virtual RoutineHandle startRoutine(Routine routine, std::vector<RoutineHandle>& ownerRoutines) = 0;
+  virtual void stopRoutine(RoutineHandle handle) = 0;
+  virtual bool isRoutineRunning(RoutineHandle handle) const = 0;
+  virtual void scheduleCall(Component& component, std::string_view operation, float delay, float period) = 0;
+  virtual void cancelCalls(const Component& component) = 0;
+  virtual void cancelCalls(const Component& component, std::string_view operation) = 0;
+  virtual bool callsScheduled(const Component& component) const = 0;
+  virtual bool callsScheduled(const Component& component, std::string_view operation) const = 0;
+
+ protected:
+  World();
+  virtual ~World();
+  virtual double gameTime() const = 0;
+
+  // End of a frame tick: destructions that are due (those they cause too).
+  void runDestructions();
+  // Closes the gaps that destructions left in the update list.
+  void compactComponents();
+  // Destroys every object and template of the scene now.
+  void unloadScene(Scene& scene);
+  // Ends every scene (the runtime's destructor, while its services still stand).
+  void unloadAll();
+
+  // The update list: the runtime's steps visit the components listed when the frame tick began.
+  std::size_t componentCount() const { return components_.size(); }
+  // The start call of every component among the first `count` that is live and has not started.
+  void startComponents(std::size_t count);
+  // `call` on every started, enabled component of an active object among the first `count`.
+  void callComponents(std::size_t count, void (Component::*call)());
+
+ private:
+  struct DelayedDestroy {
+    double due;
+    Ref<SceneObject> object;
+    Ref<Component> component;
+  };
+
+  void bringLive(SceneObject& root, Scene& scene);
+  void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  void setUpComponent(Component& c);  // awake, then onEnable
+  void destroyNow(SceneObject& object);
+  void destroyNow(Component& component);
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> keptScene_;  // objects kept across scene loads
+  Scene* activeScene_ = nullptr;
+  std::vector<Component*> components_;
+  bool componentsHaveGaps_ = false;
+  std::vector<Ref<SceneObject>> pendingObjectDestroys_;
+  std::vector<Ref<Component>> pendingComponentDestroys_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+};
+
+}  // namespace engine
