@@ -13,16 +13,14 @@ BEGIN {
   for (i = 1; i <= n; i++) rank[order[i]] = i
   # Layers and what each may include besides itself.
   uses["engine"] = ""
-  uses["platform/adnetwork"] = ""
   uses["kit"] = "engine"
-  uses["ads"] = "engine platform/adnetwork"
+  uses["ads"] = "engine"
   uses["games"] = "engine kit ads"
-  uses["platform/desktop"] = "engine kit ads games platform/adnetwork"
-  uses["app"] = "engine kit ads games platform/adnetwork platform/desktop"
+  uses["platform/desktop"] = "engine kit ads games"
+  uses["app"] = "engine kit ads games platform/desktop"
   problems = 0
 }
 function layer(path) {
-  if (path ~ /^platform\/adnetwork\//) return "platform/adnetwork"
   if (path ~ /^platform\/desktop\//) return "platform/desktop"
   split(path, p, "/"); return p[1]
 }

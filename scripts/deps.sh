@@ -6,9 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache          # build (ccache keeps rebuilds fast)
   libbullet-dev                         # physics
-  nlohmann-json3-dev                    # scene files, ad configuration
-  libcurl4-openssl-dev                  # HTTP client for the ad configuration
-  libcpp-httplib-dev                    # the dev ad-configuration server in tools/
+  nlohmann-json3-dev                    # scene files, input scripts, settings
   libgtest-dev libgmock-dev             # tests
   libbenchmark-dev                      # benchmarks
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev  # the window
