@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
@@ -63,5 +65,15 @@ bool Component::isInvoking() const { return Engine::current().scheduledCalls().i
 bool Component::isInvoking(std::string_view operation) const {
   return Engine::current().scheduledCalls().isScheduled(*this, operation);
 }
+
+namespace {
+std::string prefixed(const Component& c, std::string_view text) {
+  return c.typeInfo().name + " on \"" + c.sceneObject().path() + "\": " + std::string(text);
+}
+}  // namespace
+
+void Component::warn(std::string_view text) const { Log::warning(prefixed(*this, text)); }
+
+void Component::error(std::string_view text) const { Log::error(prefixed(*this, text)); }
 
 }  // namespace engine

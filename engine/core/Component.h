@@ -53,6 +53,10 @@ class Component : public Tracked {
   bool isInvoking() const;
   bool isInvoking(std::string_view operation) const;
 
+  // Log lines about this component, prefixed "<Type> on \"<object path>\": ".
+  void warn(std::string_view text) const;
+  void error(std::string_view text) const;
+
   // Lifecycle; override what the component needs.
   virtual void awake() {}
   virtual void onEnable() {}

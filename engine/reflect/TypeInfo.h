@@ -5,6 +5,7 @@
 // the state dump all read it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,11 +18,19 @@ namespace engine {
 class Component;
 struct TypeInfo;
 
+// What a field's description says beyond its type.
+struct FieldAttributes {
+  std::string header;            // a section heading shown above the field; empty for none
+  bool readOnly = false;         // data the component writes for the author to see, not to author
+  std::optional<float> atLeast;  // lower limit: a lower authored value is raised to it, with a warning
+};
+
 struct FieldInfo {
   std::string name;
   const TypeDesc* type = nullptr;
   const TypeInfo* owner = nullptr;         // declaring component type (nullptr in records)
   std::function<void*(void*)> access;      // declaring-class pointer -> the field
+  FieldAttributes attributes;
 
   void* in(Component& component) const;    // the field inside a component
 };
@@ -50,6 +59,11 @@ struct TypeInfo {
   const OpInfo* findOp(std::string_view opName) const;
   bool isA(const TypeInfo& other) const;
 };
+
+// Raises each authored number below its field's lower limit (attribute atLeast)
+// to the limit, with a warning that names the field and both values. Scene
+// loading does it before onValidate.
+void holdLowerLimits(Component& component);
 
 // Every component type, by name. Types register themselves at start-up.
 class TypeRegistry {

@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Describe.h"
@@ -41,8 +40,7 @@ void BullControl::start() {
   }
   rb_ = getComponent<engine::RigidBody>();
   if (MoveByForce && !rb_)
-    engine::Log::warning("BullControl on \"" + sceneObject().path() +
-                         "\" moves by force but has no RigidBody: the bull stands still");
+    warn("moves by force but has no RigidBody: the bull stands still");
 }
 
 void BullControl::update() {

@@ -9,7 +9,6 @@
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/util/JsonDocument.h"
-#include "kit/core/Zuro_Editor.h"
 #include "tests/kit/ControllerRig.h"
 
 namespace Velk::ZURO_KIT {
@@ -63,14 +62,14 @@ TEST(Controller, SceneFilesUseTheGivenNamesLetterForLetter) {
   EXPECT_EQ(pad->OnSwipeDetected.listenerCount(), 1u);
 }
 
-TEST(Controller, InspectorAttributesGroupTheFieldsAndMarkTheOutputReadOnly) {
-  ASSERT_NE(Zuro_Editor::bigHeader("Zuro_Controller", "EnableOnStart"), nullptr);
-  EXPECT_EQ(Zuro_Editor::bigHeader("Zuro_Controller", "EnableOnStart")->Text, "Main Enable");
-  EXPECT_EQ(Zuro_Editor::bigHeader("Zuro_Controller", "OnInputDetected")->Text, "Events");
-  EXPECT_EQ(Zuro_Editor::bigHeader("Zuro_Controller", "EnableButtons"), nullptr);
+TEST(Controller, FieldAttributesGroupTheFieldsAndMarkTheOutputReadOnly) {
+  const auto attributes = [](const char* field) { return Zuro_Controller::staticType().findField(field)->attributes; };
+  EXPECT_EQ(attributes("EnableOnStart").header, "Main Enable");
+  EXPECT_EQ(attributes("OnInputDetected").header, "Events");
+  EXPECT_EQ(attributes("EnableButtons").header, "");
   for (const char* field : {"IsTouched", "ExceedMinRange", "RawValue", "Direction", "Magnitude"})
-    EXPECT_TRUE(Zuro_Editor::isReadOnly("Zuro_Controller", field)) << field;
-  EXPECT_FALSE(Zuro_Editor::isReadOnly("Zuro_Controller", "KnobMaxRange"));
+    EXPECT_TRUE(attributes(field).readOnly) << field;
+  EXPECT_FALSE(attributes("KnobMaxRange").readOnly);
 }
 
 TEST(Controller, NeverSetControllerStaysDisabledUntilEnabledThenOnlyKeysDriveIt) {
