@@ -66,7 +66,7 @@ void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
       .header("UI Sprites")
       .field("Background", &C::Background)
       .field("ActivationArea", &C::ActivationArea)
-      .field("JoystickConsitrains", &C::JoystickConsitrains)
+      .field("JoystickConsitrains", &C::JoystickConstraint)  // the authored spelling stays in scene files
       .field("OnTouchColor", &C::OnTouchColor)
       .header("UI Sprite Control")
       .field("ApplyTouchColorOnKnob", &C::ApplyTouchColorOnKnob)
@@ -118,10 +118,10 @@ void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
 void Zuro_Controller::start() {
   if (Background) startBackgroundColor_ = Background->color;
   if (Knob) startKnobColor_ = Knob->color;
-  if (JoystickConsitrains) {
+  if (JoystickConstraint) {
     // Hit tests against the constraint then pass on its visible pixels only.
     bool thresholdSet = false;
-    if (engine::Image* image = JoystickConsitrains->getComponent<engine::Image>()) {
+    if (engine::Image* image = JoystickConstraint->getComponent<engine::Image>()) {
       try {
         image->setAlphaHitTestMinimumThreshold(kConstraintAlphaThreshold);
         thresholdSet = true;
@@ -238,7 +238,7 @@ bool Zuro_Controller::admitsKeys() const {
 }
 
 Vector3 Zuro_Controller::restPoint() const {
-  return OnReleasePositon == RePositionType::StayWhereRelease ? Vector3(fp_, 0) : startPosition_;
+  return OnReleasePositon == RePositionType::StayWhereRelease ? Vector3(baseCentre_, 0) : startPosition_;
 }
 
 Vector2 Zuro_Controller::clampToRange(Vector2 point, Vector2 centre) const {

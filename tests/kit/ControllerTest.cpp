@@ -55,7 +55,7 @@ TEST(Controller, SceneFilesUseTheGivenNamesLetterForLetter) {
   EXPECT_EQ(pad->CustomButtonKey, engine::KeyCode::Space);
   EXPECT_EQ(pad->SwipeSinstivity, 3.0f);
   EXPECT_TRUE(pad->ViberateOnReturnMinRange);
-  EXPECT_EQ(pad->JoystickConsitrains.get(), s.findByPath("Probe"));
+  EXPECT_EQ(pad->JoystickConstraint.get(), s.findByPath("Probe"));
   ASSERT_EQ(pad->OverridedByList.size(), 1u);
   EXPECT_EQ(pad->OverridedByList[0].get(), s.findByPath("Other")->getComponent<Zuro_Controller>());
   EXPECT_EQ(pad->OnRelease.listenerCount(), 1u);
@@ -259,7 +259,7 @@ TEST(Controller, ConstraintImageThatCannotBeReadIsReportedExactlyOnce) {
         image = &constraint.addComponent<engine::Image>();
         image->sprite = engine::Sprite::find(c.sprite);
       }
-      rig.controller.JoystickConsitrains = &constraint;
+      rig.controller.JoystickConstraint = &constraint;
       rig.run(3);
       if (image) {
         EXPECT_EQ(image->alphaHitTestMinimumThreshold(), c.fails ? 0.0f : 0.1f) << c.name;
