@@ -1,5 +1,5 @@
 #pragma once
-// Escape, the Android back button, returns to build index 0 (the start-up
+// Escape, which is also a handheld's back button, returns to build index 0 (the start-up
 // scene, which brings up the menu). Headless runs follow the same rule, so a
 // recording from the window replays the same way.
 #include "engine/runtime/Engine.h"

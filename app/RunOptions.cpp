@@ -11,7 +11,9 @@ const char* const kUsage =
     "                [--dump FILE] [--log FILE]\n"
     "       zuro run --window [the same options] [--screenshot FILE.png] [--record FILE] [--window-size WxH]\n"
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
-    "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n";
+    "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
+    "       zuro describe [--markdown] [TYPE]\n"
+    "                every component type (or one) with its fields, defaults, operations and events\n";
 
 std::string defaultBuildList() {
   if (const char* content = std::getenv("ZURO_CONTENT")) return std::string(content) + "/build.json";

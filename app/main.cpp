@@ -1,10 +1,11 @@
 // zuro: the game application. With no arguments it opens the window on build
 // index 0; `zuro run --headless ...` is the scripted runner, `zuro run --window
-// ...` the same in a window.
+// ...` the same in a window; `zuro describe [TYPE]` prints the component reference.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/DescribeCommand.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/WindowRunner.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args.empty() || args[0].starts_with("--")) return runWindow(parseGameOptions(args));
+    if (args[0] == "describe") return runDescribe(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] != "run") throw UsageError("unknown command \"" + args[0] + "\"");
     const RunOptions options = parseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()));
     return options.headless ? runHeadless(options) : runWindow(options);

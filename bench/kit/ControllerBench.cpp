@@ -157,7 +157,7 @@ void BM_ControllerTickFullConstraintWalk(benchmark::State& state) {
   SceneObject& area = makeElement("Constraint", controller.sceneObject(), kRest + Vector2(0, 300), {600, 600});
   auto& image = area.addComponent<engine::Image>();
   image.sprite = std::make_shared<const engine::Sprite>("Clear", 4, 4, true, std::vector<std::uint8_t>(16, 0));
-  controller.JoystickConsitrains = &area;
+  controller.JoystickConstraint = &area;
   engine.tick(kDt);
   engine.tick(kDt);
   // The walk ends on the image's centre, where it has been heading all along.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/reflect/LoadContext.h"
+#include "engine/reflect/NamedAsset.h"
 
 namespace engine {
 
@@ -42,31 +43,6 @@ std::vector<std::string> AudioClip::names() {
   return list;
 }
 
-const TypeDesc& TypeDescOf<std::shared_ptr<const AudioClip>>::get() {
-  using ClipPtr = std::shared_ptr<const AudioClip>;
-  static const TypeDesc d{
-      "audio clip", ValueKind::None, {},
-      [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
-        auto& field = *static_cast<ClipPtr*>(f);
-        if (j.is_null()) {
-          field = nullptr;
-          return;
-        }
-        if (!j.is_string()) c.fail(p, "expected an audio clip name or null, found " + j.dump());
-        field = AudioClip::find(j.get<std::string>());
-        if (!field) {
-          std::string known;
-          for (const std::string& n : AudioClip::names()) known += (known.empty() ? "" : ", ") + n;
-          c.fail(p, "unknown audio clip " + j.dump() + " (known clips: " + (known.empty() ? "none" : known) + ")");
-        }
-      },
-      [](const void* f) {
-        const auto& field = *static_cast<const ClipPtr*>(f);
-        return field ? nlohmann::json(field->name()) : nlohmann::json(nullptr);
-      },
-      [](void* d, const void* s, const CloneMap&) { *static_cast<ClipPtr*>(d) = *static_cast<const ClipPtr*>(s); },
-      nullptr, nullptr};
-  return d;
-}
+const TypeDesc& TypeDescOf<std::shared_ptr<const AudioClip>>::get() { return namedAssetDesc<AudioClip>(); }
 
 }  // namespace engine

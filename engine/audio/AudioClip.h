@@ -12,6 +12,8 @@ namespace engine {
 
 class AudioClip {
  public:
+  static constexpr const char* kAssetKind = "audio clip";
+
   // Throws std::invalid_argument for a length that is negative or not finite.
   AudioClip(std::string name, float length);
 
@@ -31,7 +33,7 @@ class AudioClip {
   float length_;
 };
 
-// A clip field: a registered clip's name in scene files, or null for none.
+// A clip field: a named asset (engine/reflect/NamedAsset.h).
 template <>
 struct TypeDescOf<std::shared_ptr<const AudioClip>> {
   static const TypeDesc& get();

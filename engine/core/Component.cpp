@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -61,5 +62,15 @@ bool Component::isInvoking() const { return World::current().callsScheduled(*thi
 bool Component::isInvoking(std::string_view operation) const {
   return World::current().callsScheduled(*this, operation);
 }
+
+namespace {
+std::string prefixed(const Component& c, std::string_view text) {
+  return std::string(c.typeName()) + " on \"" + c.sceneObject().path() + "\": " + std::string(text);
+}
+}  // namespace
+
+void Component::warn(std::string_view text) const { Log::warning(prefixed(*this, text)); }
+
+void Component::error(std::string_view text) const { Log::error(prefixed(*this, text)); }
 
 }  // namespace engine

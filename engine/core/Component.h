@@ -29,6 +29,8 @@ class Component : public Tracked {
   Transform& transform() const { return object_->transform(); }
   const std::string& name() const { return object_->name(); }
   virtual const TypeInfo& typeInfo() const = 0;
+  // The component type's name, as scene files write it.
+  virtual std::string_view typeName() const = 0;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -52,6 +54,10 @@ class Component : public Tracked {
   void cancelInvoke(std::string_view operation);
   bool isInvoking() const;
   bool isInvoking(std::string_view operation) const;
+
+  // Log lines about this component, prefixed "<Type> on \"<object path>\": ".
+  void warn(std::string_view text) const;
+  void error(std::string_view text) const;
 
   // Lifecycle; override what the component needs.
   virtual void awake() {}
@@ -90,6 +96,7 @@ class Component : public Tracked {
  public:                                                                      \
   static const ::engine::TypeInfo& staticType();                              \
   const ::engine::TypeInfo& typeInfo() const override { return staticType(); } \
+  std::string_view typeName() const override;                                 \
   static void describe(::engine::TypeBuilder<ClassName>& type);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/describe/Describe.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace engine {
 
@@ -18,6 +19,11 @@ std::vector<EnumEntry> numberedEntries(std::initializer_list<std::string_view> n
   std::int32_t value = 0;
   for (std::string_view n : names) entries.push_back({n, value++});
   return entries;
+}
+
+void checkLowerLimitField(const FieldInfo& field) {
+  if (field.type != &typeDesc<float>() && field.type != &typeDesc<std::int32_t>())
+    throw std::logic_error("the lower limit of " + field.name + " needs a float or int field, not " + field.type->name);
 }
 
 namespace {

@@ -46,6 +46,7 @@ void readRecord(void* record, const std::vector<FieldInfo>& fields, const char* 
 nlohmann::json writeRecord(const void* record, const std::vector<FieldInfo>& fields);
 void copyRecord(void* destination, const void* source, const std::vector<FieldInfo>& fields, const CloneMap& map);
 void registerType(TypeInfo& type);
+void checkLowerLimitField(const FieldInfo& field);  // throws std::logic_error unless a float or int field
 }  // namespace detail
 
 template <class E>
@@ -83,6 +84,7 @@ struct TypeDescOf<std::vector<E>> {
     static const TypeDesc d = [] {
       TypeDesc t;
       t.name = "list of " + typeDesc<E>().name;
+      t.element = &typeDesc<E>();
       t.read = [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
         if (!j.is_array()) c.fail(p, "expected " + typeDesc<std::vector<E>>().name);
         auto& list = *static_cast<std::vector<E>*>(f);
@@ -122,6 +124,7 @@ struct TypeDescOf<Ref<C>> {
     static const TypeDesc d = [] {
       TypeDesc t;
       t.name = "reference to a component";
+      if constexpr (requires { &C::staticType; }) t.referencedType = &C::staticType;
       t.valueKind = ValueKind::Component;
       t.read = [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
         auto pick = [](SceneObject& o, const TypeInfo* named) -> Component* {
@@ -148,6 +151,7 @@ struct TypeDescOf<Event<A...>> {
     static const TypeDesc d = [] {
       TypeDesc t;
       t.name = "event list";
+      t.asEvent = [](const void* f) -> const EventBase* { return static_cast<const Event<A...>*>(f); };
       t.read = [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
         detail::readEvent(*static_cast<Event<A...>*>(f), j, c, p);
       };
@@ -178,6 +182,24 @@ class TypeBuilder {
     f.owner = owner_;
     f.access = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); };
     fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // Attributes of the field added last.
+  // A section heading shown above the field.
+  TypeBuilder& header(std::string text) {
+    fields_.back().attributes.header = std::move(text);
+    return *this;
+  }
+  // Data the component writes for the author to see.
+  TypeBuilder& readOnly() {
+    fields_.back().attributes.readOnly = true;
+    return *this;
+  }
+  // A number field's lower limit: scene loading raises a lower value to it and warns.
+  TypeBuilder& atLeast(float limit) {
+    detail::checkLowerLimitField(fields_.back());
+    fields_.back().attributes.atLeast = limit;
     return *this;
   }
 
@@ -256,6 +278,11 @@ struct TypeDescOf<R> {
     static const TypeDesc d = [] {
       TypeDesc t;
       t.name = "record";
+      t.recordFields = &fields();
+      t.recordDefault = [] {
+        const R record{};
+        return detail::writeRecord(&record, fields());
+      };
       t.read = [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
         detail::readRecord(f, fields(), "record", j, c, p);
       };
@@ -288,6 +315,7 @@ TypeInfo& buildType(const char* name) {
     static const ::engine::TypeInfo& info = ::engine::detail::buildType<ClassName>(#ClassName); \
     return info;                                                                           \
   }                                                                                        \
+  std::string_view ClassName::typeName() const { return staticType().name; }               \
   [[maybe_unused]] static const bool zuroRegistered_##ClassName =                          \
       (::engine::TypeRegistry::add(ClassName::staticType()), true);
 

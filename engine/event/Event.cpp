@@ -48,7 +48,7 @@ void EventBase::removeListener(int id) {
 }
 
 void EventBase::removeAllListeners() {
-  // Code listeners only, as in the editor model: wired ones belong to the scene.
+  // Code listeners only: wired ones belong to the scene file.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].persistentIndex < 0 && entries_[i].id != 0) {
       entries_[i].id = 0;

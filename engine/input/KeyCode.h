@@ -1,7 +1,7 @@
 #pragma once
-// Keyboard keys and mouse buttons, numbered as in Unity so that ported game
-// code and scene files read the same. Mouse buttons are keys so that one
-// held/pressed/released bookkeeping serves both.
+// Keyboard keys and mouse buttons, numbered so that stored scripts and scene
+// files that give a key by number keep working. Mouse buttons are keys so that
+// one held/pressed/released bookkeeping serves both.
 #include <cstdint>
 #include <optional>
 #include <string_view>

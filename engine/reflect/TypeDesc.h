@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/LayerMask.h"
 #include "engine/input/KeyCode.h"
@@ -18,7 +19,10 @@
 
 namespace engine {
 
+class EventBase;
 class LoadContext;
+struct FieldInfo;
+struct TypeInfo;
 
 // Originals of a cloned tree (objects, transforms, components) to their copies.
 struct CloneMap {
@@ -46,6 +50,13 @@ struct TypeDesc {
   Value (*toValue)(const void* field) = nullptr;
   // Reads a value of this type from text (input-script arguments); false if it does not parse.
   bool (*parseText)(std::string_view text, Value& out) = nullptr;
+  // What a value is made of, for the component reference (nullptr where it does not apply).
+  const TypeDesc* element = nullptr;                         // lists: their elements
+  const std::vector<FieldInfo>* recordFields = nullptr;      // records: their fields
+  nlohmann::json (*recordDefault)() = nullptr;               // records: a default-made record
+  const EventBase* (*asEvent)(const void* field) = nullptr;  // event lists
+  std::vector<std::string> (*knownNames)() = nullptr;        // named assets: the names scene files may give
+  const TypeInfo& (*referencedType)() = nullptr;             // component references: the type they take
 };
 
 // typeDesc<T>() is the description of T; unsupported types do not compile.

@@ -1,6 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -63,6 +64,23 @@ bool TypeInfo::isA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;
   return false;
+}
+
+void holdLowerLimits(Component& component) {
+  for (const FieldInfo* field : component.typeInfo().allFields()) {
+    if (!field->attributes.atLeast) continue;
+    const float limit = *field->attributes.atLeast;
+    void* value = field->in(component);
+    const bool isFloat = field->type->valueKind == ValueKind::Float;
+    const float authored = isFloat ? *static_cast<float*>(value) : static_cast<float>(*static_cast<std::int32_t*>(value));
+    if (authored >= limit) continue;
+    component.warn(field->name + " " + formatNumber(authored) + " is below " + formatNumber(limit) + "; using " +
+                   formatNumber(limit));
+    if (isFloat)
+      *static_cast<float*>(value) = limit;
+    else
+      *static_cast<std::int32_t*>(value) = static_cast<std::int32_t>(std::ceil(limit));
+  }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // the state dump all read it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +19,19 @@ class Component;
 class SceneObject;
 struct TypeInfo;
 
+// What a field's description says beyond its type.
+struct FieldAttributes {
+  std::string header;            // a section heading shown above the field; empty for none
+  bool readOnly = false;         // data the component writes for the author to see, not to author
+  std::optional<float> atLeast;  // lower limit: a lower authored value is raised to it, with a warning
+};
+
 struct FieldInfo {
   std::string name;
   const TypeDesc* type = nullptr;
   const TypeInfo* owner = nullptr;         // declaring component type (nullptr in records)
   std::function<void*(void*)> access;      // declaring-class pointer -> the field
+  FieldAttributes attributes;
 
   void* in(Component& component) const;    // the field inside a component
 };
@@ -56,6 +65,11 @@ struct TypeInfo {
 Component& addComponentOfType(SceneObject& object, const TypeInfo& type);
 // The first component of `object` that is a `type`, or nullptr.
 Component* componentOfType(const SceneObject& object, const TypeInfo& type);
+
+// Raises each authored number below its field's lower limit (attribute atLeast)
+// to the limit, with a warning that names the field and both values. Scene
+// loading does it before onValidate.
+void holdLowerLimits(Component& component);
 
 // Every component type, by name. Types register themselves at start-up.
 class TypeRegistry {

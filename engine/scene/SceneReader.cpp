@@ -80,7 +80,10 @@ class SceneReader::Builder : public LoadContext {
       if (i.spec->contains("overrides")) applyOverrides(*i.object, (*i.spec)["overrides"], i.path.key("overrides"));
     }
     within_ = nullptr;
-    for (Component* c : allComponents_) c->onValidate();
+    for (Component* c : allComponents_) {
+      holdLowerLimits(*c);
+      c->onValidate();
+    }
     return std::move(scene_);
   }
 

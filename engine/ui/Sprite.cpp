@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/reflect/LoadContext.h"
+#include "engine/reflect/NamedAsset.h"
 
 namespace engine {
 
@@ -97,31 +98,6 @@ std::vector<std::string> Sprite::names() {
   return list;
 }
 
-const TypeDesc& TypeDescOf<std::shared_ptr<const Sprite>>::get() {
-  using SpritePtr = std::shared_ptr<const Sprite>;
-  static const TypeDesc d{
-      "sprite", ValueKind::None, {},
-      [](void* f, const nlohmann::json& j, LoadContext& c, const JsonPath& p) {
-        auto& field = *static_cast<SpritePtr*>(f);
-        if (j.is_null()) {
-          field = nullptr;
-          return;
-        }
-        if (!j.is_string()) c.fail(p, "expected a sprite name or null, found " + j.dump());
-        field = Sprite::find(j.get<std::string>());
-        if (!field) {
-          std::string known;
-          for (const std::string& n : Sprite::names()) known += (known.empty() ? "" : ", ") + n;
-          c.fail(p, "unknown sprite " + j.dump() + " (known sprites: " + known + ")");
-        }
-      },
-      [](const void* f) {
-        const auto& field = *static_cast<const SpritePtr*>(f);
-        return field ? nlohmann::json(field->name()) : nlohmann::json(nullptr);
-      },
-      [](void* d, const void* s, const CloneMap&) { *static_cast<SpritePtr*>(d) = *static_cast<const SpritePtr*>(s); },
-      nullptr, nullptr};
-  return d;
-}
+const TypeDesc& TypeDescOf<std::shared_ptr<const Sprite>>::get() { return namedAssetDesc<Sprite>(); }
 
 }  // namespace engine

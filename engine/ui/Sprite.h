@@ -18,6 +18,8 @@ namespace engine {
 
 class Sprite {
  public:
+  static constexpr const char* kAssetKind = "sprite";
+
   // `alpha` holds width × height values, row by row from the bottom; throws
   // std::invalid_argument when the sizes do not match or are not positive.
   Sprite(std::string name, int width, int height, bool readable, std::vector<std::uint8_t> alpha);
@@ -45,7 +47,7 @@ class Sprite {
   std::vector<std::uint8_t> alpha_;
 };
 
-// A sprite field: a registered sprite's name in scene files, or null for none.
+// A sprite field: a named asset (engine/reflect/NamedAsset.h).
 template <>
 struct TypeDescOf<std::shared_ptr<const Sprite>> {
   static const TypeDesc& get();

@@ -2,8 +2,10 @@
 // A UI text: UTF-8 (any script the font covers), drawn in its rectangle with
 // the given alignment. Not a hit-test target unless asked.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -29,7 +31,7 @@ class Text : public Graphic {
   std::string text;
   std::int32_t fontSize = 40;  // pixels
   Alignment alignment = Alignment::MiddleCenter;
-  std::string font = "DejaVu Sans";
+  std::shared_ptr<const Font> font = Font::find(Font::kDefault);
 
   bool passesHitTest(Vector2 screenPoint) const override;  // anywhere in the rectangle
 };

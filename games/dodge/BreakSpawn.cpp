@@ -38,7 +38,7 @@ void BreakSpawner::start() {
   const int amount = static_cast<int>(random.range(SpawnAmount.x, SpawnAmount.y));
   if (amount <= 0) return;
   if (SpawndObjectList.empty()) {
-    engine::Log::warning("BreakSpawner on \"" + sceneObject().path() + "\": SpawndObjectList is empty, no pieces");
+    warn("SpawndObjectList is empty, no pieces");
     return;
   }
   const Vector3 origin = transform().position();
@@ -65,8 +65,7 @@ void BreakSpawner::start() {
     engine::RigidBody* body = clone.getComponent<engine::RigidBody>();
     if (!body) {
       if (!reportedNoBody)
-        engine::Log::warning("BreakSpawner on \"" + sceneObject().path() + "\": the piece \"" + piece->name() +
-                             "\" has no RigidBody, so it is neither spun nor pushed");
+        warn("the piece \"" + piece->name() + "\" has no RigidBody, so it is neither spun nor pushed");
       reportedNoBody = true;
       continue;
     }

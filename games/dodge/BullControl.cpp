@@ -41,8 +41,7 @@ void BullControl::start() {
   }
   rb_ = getComponent<engine::RigidBody>();
   if (MoveByForce && !rb_)
-    engine::Log::warning("BullControl on \"" + sceneObject().path() +
-                         "\" moves by force but has no RigidBody: the bull stands still");
+    warn("moves by force but has no RigidBody: the bull stands still");
 }
 
 void BullControl::update() {

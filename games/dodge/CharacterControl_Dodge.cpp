@@ -67,8 +67,7 @@ BullControl* CharacterControl_Dodge::bullOf(const engine::Collider& zone) const 
   const engine::SceneObject* parent = zone.sceneObject().parent();
   BullControl* bull = parent ? parent->getComponent<BullControl>() : nullptr;
   if (!bull)
-    engine::Log::warning("CharacterControl_Dodge on \"" + sceneObject().path() + "\": the scoring zone \"" +
-                         zone.sceneObject().path() + "\" is not a direct child of a bull (BullControl); ignored");
+    warn("the scoring zone \"" + zone.sceneObject().path() + "\" is not a direct child of a bull (BullControl); ignored");
   return bull;
 }
 
@@ -96,9 +95,9 @@ void CharacterControl_Dodge::completeDodge(BullControl& bull) {
   std::erase(scorelist_, engine::Ref<engine::SceneObject>(&bull.sceneObject()));
   const std::size_t level = static_cast<std::size_t>(bull.ScoreLevel);
   if (level > ScoreLevelPopup.size() || level > ScoreForLevel.size()) {
-    engine::Log::error("CharacterControl_Dodge on \"" + sceneObject().path() + "\": no pop-up or score for dodge level " +
-                       std::to_string(level) + " (ScoreLevelPopup has " + std::to_string(ScoreLevelPopup.size()) +
-                       " entries, ScoreForLevel " + std::to_string(ScoreForLevel.size()) + ")");
+    error("no pop-up or score for dodge level " + std::to_string(level) + " (ScoreLevelPopup has " +
+          std::to_string(ScoreLevelPopup.size()) + " entries, ScoreForLevel " + std::to_string(ScoreForLevel.size()) +
+          ")");
     return;
   }
   engine::Engine& engine = engine::Engine::current();
@@ -133,8 +132,7 @@ void CharacterControl_Dodge::defeat(const engine::Collider& enemy) {
   if (GameSettingsCS)
     startRoutine(GameSettingsCS->GameOver());
   else
-    engine::Log::warning("CharacterControl_Dodge on \"" + sceneObject().path() +
-                         "\" has no GameSettingsCS: the defeat ends no game");
+    warn("no GameSettingsCS: the defeat ends no game");
 }
 
 }  // namespace Velk::ZURO_KIT

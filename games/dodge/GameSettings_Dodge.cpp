@@ -50,8 +50,7 @@ void GameSettings_Dodge::start() {
   need(static_cast<bool>(CurrentScoreText), "CurrentScoreText");
   need(static_cast<bool>(CurrentTimeText), "CurrentTimeText");
   if (!missing.empty())
-    engine::Log::warning("GameSettings_Dodge on \"" + sceneObject().path() + "\" has no " + missing +
-                         "; the steps that use them are skipped");
+    warn("no " + missing + "; the steps that use them are skipped");
 }
 
 void GameSettings_Dodge::StartGame() {
@@ -97,7 +96,7 @@ engine::Routine GameSettings_Dodge::GameOver() {
   ads::SdkManager* ads = ads::SdkManager::Instance.get();
   if (!ads) {
     // A Dodge scene opened on its own, without the start-up scene that brings the ad manager.
-    engine::Log::warning("GameSettings_Dodge: no ad manager (SdkManager), the game-over ads are skipped");
+    warn("no ad manager (SdkManager), the game-over ads are skipped");
     co_return;
   }
   ads->ShowGlobalFullscreenVideo();

@@ -19,7 +19,7 @@ void Collect::describe(engine::TypeBuilder<Collect>& t) {
 void Collect::onTriggerEnter(engine::Collider& other) {
   engine::SceneObject& pickUp = other.sceneObject();
   if (!pickUp.compareTag("Score Object")) return;
-  engine::Log::info("获得分数" + pickUp.name());
+  engine::Log::info("获得分数" + pickUp.name());  // the game's own text, unprefixed on purpose
   pickUp.setActive(false);
   ++count;
   if (engine::Text* text = countText.get()) text->text = std::to_string(count);
@@ -27,7 +27,7 @@ void Collect::onTriggerEnter(engine::Collider& other) {
   if (UiManager* ui = UiManager::instance.get())
     ui->GameOver();
   else
-    engine::Log::warning("Collect on \"" + sceneObject().path() + "\": no UiManager in the scene to end the game");
+    warn("no UiManager in the scene to end the game");
 }
 
 }  // namespace Velk::ZURO_KIT

@@ -38,7 +38,7 @@ void MenuGenerator::AddListener() {
 void MenuGenerator::GenerateMenu() {
   const engine::SceneObject* prefab = buttonPrefab.get();
   if (!prefab) {
-    engine::Log::error("MenuGenerator on \"" + sceneObject().path() + "\": no buttonPrefab, no menu buttons made");
+    error("no buttonPrefab, no menu buttons made");
     return;
   }
   engine::Engine& engine = engine::Engine::current();
@@ -72,9 +72,8 @@ void MenuGenerator::listen(engine::Button& button, std::int32_t sceneIndex) {
 void MenuGenerator::warnIfNotInBuildList(const std::string& entry, std::int32_t index) const {
   const engine::BuildList::Entry* scene = engine::Engine::current().buildList().at(index);
   if (scene && scene->name == entry) return;
-  engine::Log::warning("MenuGenerator: the button \"" + entry + "\" opens build index " + std::to_string(index) +
-                       (scene ? ", which is the scene \"" + scene->name + "\""
-                              : ", which the build list does not have"));
+  warn("the button \"" + entry + "\" opens build index " + std::to_string(index) +
+       (scene ? ", which is the scene \"" + scene->name + "\"" : ", which the build list does not have"));
 }
 
 void MenuGenerator::LoadScene(std::int32_t sceneIndex) {

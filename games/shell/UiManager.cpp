@@ -22,7 +22,7 @@ void UiManager::GameOver() {
   ads::SdkManager* ads = ads::SdkManager::Instance.get();
   if (!ads) {
     // A scene opened on its own, without the start-up scene that brings the ad manager.
-    engine::Log::warning("UiManager: no ad manager (SdkManager), the game-over ads are skipped");
+    warn("no ad manager (SdkManager), the game-over ads are skipped");
     return;
   }
   ads->ShowGlobalFullscreenVideo();
@@ -39,7 +39,7 @@ void UiManager::showGameOverUI(bool show) const {
   if (engine::SceneObject* panel = gameOverUI.get())
     panel->setActive(show);
   else
-    engine::Log::warning("UiManager on \"" + sceneObject().path() + "\": no gameOverUI to " + (show ? "show" : "hide"));
+    warn(std::string("no gameOverUI to ") + (show ? "show" : "hide"));
 }
 
 }  // namespace Velk::ZURO_KIT

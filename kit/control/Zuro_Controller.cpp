@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"
 #include "engine/ui/Image.h"
-#include "kit/core/Zuro_Editor.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_Controller::JoyStickType, "Static", "Dynamic", "Button", "MouseButton")
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_Controller::RePositionType, "ReturnToIdlePostion", "StayWhereRelease")
@@ -24,6 +23,7 @@ using engine::Vector3;
 
 namespace {
 
+// The component's own text, logged unprefixed on purpose.
 constexpr const char* kConstraintImageError =
     "JoystickConsitrains attached image must be read/write image, go to image settings / advanced / enablel "
     "read/write\n Error: JoyStick consitrans setter disabled";
@@ -39,28 +39,14 @@ ZURO_DEFINE_COMPONENT(Zuro_Controller)
 
 void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
   using C = Zuro_Controller;
-  const auto header = [](std::string_view field, const char* text) {
-    Zuro_Editor::apply("Zuro_Controller", field, BigHeaderAttribute{text});
-  };
-  const auto readOnly = [](std::string_view field) { Zuro_Editor::apply("Zuro_Controller", field, ReadOnlyAttribute{}); };
-
-  header("EnableOnStart", "Main Enable");
-  header("EnableTouch", "Sub Enables");
-  header("Type", "Controller Settings");
-  header("KnobMinActiveRange", "Touch Scale");
-  header("BufferTime", "Buffer Control");
-  header("Knob", "UI Sprites");
-  header("OnTouchColor", "UI Sprite Control");
-  header("IsTouched", "Read Only Output Data");
-  for (const char* field : {"IsTouched", "ExceedMinRange", "RawValue", "Direction", "Magnitude"}) readOnly(field);
-  header("OverridedByList", "Stacked Controller Area Override");
-  header("OnInputDetected", "Events");
-
   t.field("EnableOnStart", &C::EnableOnStart)
+      .header("Main Enable")
       .field("EnableTouch", &C::EnableTouch)
+      .header("Sub Enables")
       .field("EnableButtons", &C::EnableButtons)
       .field("EnableSwipe", &C::EnableSwipe)
       .field("Type", &C::Type)
+      .header("Controller Settings")
       .field("OnReleasePositon", &C::OnReleasePositon)
       .field("Controls", &C::Controls)
       .field("CustomButtonKey", &C::CustomButtonKey)
@@ -69,16 +55,20 @@ void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
       .field("ViberateOnExceedMinRange", &C::ViberateOnExceedMinRange)
       .field("ViberateOnReturnMinRange", &C::ViberateOnReturnMinRange)
       .field("KnobMinActiveRange", &C::KnobMinActiveRange)
+      .header("Touch Scale")
       .field("KnobMaxRange", &C::KnobMaxRange)
       .field("SwipeSinstivity", &C::SwipeSinstivity)
       .field("SwipeDisableDelta", &C::SwipeDisableDelta)
       .field("BufferTime", &C::BufferTime)
+      .header("Buffer Control")
       .field("CoolDownAnimation", &C::CoolDownAnimation)
       .field("Knob", &C::Knob)
+      .header("UI Sprites")
       .field("Background", &C::Background)
       .field("ActivationArea", &C::ActivationArea)
-      .field("JoystickConsitrains", &C::JoystickConsitrains)
+      .field("JoystickConsitrains", &C::JoystickConstraint)  // the authored spelling stays in scene files
       .field("OnTouchColor", &C::OnTouchColor)
+      .header("UI Sprite Control")
       .field("ApplyTouchColorOnKnob", &C::ApplyTouchColorOnKnob)
       .field("ApplyTouchColorOnBackground", &C::ApplyTouchColorOnBackground)
       .field("OnButtonInputColor", &C::OnButtonInputColor)
@@ -94,12 +84,20 @@ void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
       .field("ApplyDisableColorOnKnob", &C::ApplyDisableColorOnKnob)
       .field("ApplyDisableColorOnBackground", &C::ApplyDisableColorOnBackground)
       .field("IsTouched", &C::IsTouched)
+      .header("Read Only Output Data")
+      .readOnly()
       .field("ExceedMinRange", &C::ExceedMinRange)
+      .readOnly()
       .field("RawValue", &C::RawValue)
+      .readOnly()
       .field("Direction", &C::Direction)
+      .readOnly()
       .field("Magnitude", &C::Magnitude)
+      .readOnly()
       .field("OverridedByList", &C::OverridedByList)
+      .header("Stacked Controller Area Override")
       .field("OnInputDetected", &C::OnInputDetected)
+      .header("Events")
       .field("OnExceedMinRange", &C::OnExceedMinRange)
       .field("OnReturnMinRange", &C::OnReturnMinRange)
       .field("OnRawValueChange", &C::OnRawValueChange)
@@ -120,10 +118,10 @@ void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
 void Zuro_Controller::start() {
   if (Background) startBackgroundColor_ = Background->color;
   if (Knob) startKnobColor_ = Knob->color;
-  if (JoystickConsitrains) {
+  if (JoystickConstraint) {
     // Hit tests against the constraint then pass on its visible pixels only.
     bool thresholdSet = false;
-    if (engine::Image* image = JoystickConsitrains->getComponent<engine::Image>()) {
+    if (engine::Image* image = JoystickConstraint->getComponent<engine::Image>()) {
       try {
         image->setAlphaHitTestMinimumThreshold(kConstraintAlphaThreshold);
         thresholdSet = true;
@@ -240,7 +238,7 @@ bool Zuro_Controller::admitsKeys() const {
 }
 
 Vector3 Zuro_Controller::restPoint() const {
-  return OnReleasePositon == RePositionType::StayWhereRelease ? Vector3(fp_, 0) : startPosition_;
+  return OnReleasePositon == RePositionType::StayWhereRelease ? Vector3(baseCentre_, 0) : startPosition_;
 }
 
 Vector2 Zuro_Controller::clampToRange(Vector2 point, Vector2 centre) const {

@@ -68,7 +68,7 @@ class Zuro_Controller : public engine::Component {
   engine::Ref<engine::Image> Knob;
   engine::Ref<engine::Image> Background;
   engine::Ref<engine::SceneObject> ActivationArea;       // custom touch area; the button surface
-  engine::Ref<engine::SceneObject> JoystickConsitrains;  // a dynamic base stays on this image's opaque pixels
+  engine::Ref<engine::SceneObject> JoystickConstraint;  // a dynamic base stays on this image's opaque pixels
   engine::Color OnTouchColor;
   bool ApplyTouchColorOnKnob = false;
   bool ApplyTouchColorOnBackground = false;
@@ -154,16 +154,16 @@ class Zuro_Controller : public engine::Component {
 
   engine::Vector3 startPosition_;
   std::array<engine::Vector3, 4> innerCorners_;  // bottom-left, top-left, top-right, bottom-right
-  engine::Vector2 fp_;                           // base centre during a touch
-  engine::Vector2 sfp_;                          // swipe start point
-  engine::Vector2 lp_;                           // knob point
-  engine::Vector2 lastDirec_;                    // last key direction
+  engine::Vector2 baseCentre_;                   // base centre during a touch
+  engine::Vector2 swipeStart_;                   // swipe start point
+  engine::Vector2 knobPoint_;
+  engine::Vector2 lastKeyDirection_;
   engine::Vector2 lastSwipeDirection_;
   float horizontal_ = 0;
   float vertical_ = 0;
   float angle_ = 0;  // degrees, clockwise from screen-up
   float magnitude_ = 0;
-  float fingerId_ = 0;  // the holding finger; -1 after a release
+  int fingerId_ = 0;  // the holding finger; -1 after a release
   bool isTouched_ = false;
   bool isSwiped_ = false;
   bool exceedRangeState_ = false;

@@ -38,15 +38,15 @@ void Zuro_Controller::ButtonInputDetector() {
   const Vector2 direction = keyDirection().normalized();
   horizontal_ = direction.x;
   vertical_ = direction.y;
-  if ((direction - lastDirec_).sqrMagnitude() < kSameDirectionSquared) return;
+  if ((direction - lastKeyDirection_).sqrMagnitude() < kSameDirectionSquared) return;
 
   const bool letGo = direction.sqrMagnitude() == 0;
   show(letGo ? DisplayState::Idle : DisplayState::Button);
   SetJoystickUI(startPosition_, startPosition_ + Vector3(direction, 0) * KnobMaxRange);
-  if (lastDirec_.sqrMagnitude() == 0) OnInputDetected.invoke();
+  if (lastKeyDirection_.sqrMagnitude() == 0) OnInputDetected.invoke();
   OnDirectionChange.invoke(direction);
   if (letGo) OnRelease.invoke(true);
-  lastDirec_ = direction;
+  lastKeyDirection_ = direction;
 }
 
 void Zuro_Controller::TouchButtonDetector() {

@@ -57,15 +57,15 @@ bool Zuro_Controller::touchBegan(const Touch& touch) {
   if (insideOverridingArea(touch)) isTouched_ = false;
   if (!isTouched_) return false;
 
-  fingerId_ = static_cast<float>(touch.fingerId);
+  fingerId_ = touch.fingerId;
   OnInputDetected.invoke();
   if (EnableSwipe) startRoutine(SwipeDurationSet());
-  fp_ = Type == JoyStickType::Dynamic ? touch.position : flat(startPosition_);
-  sfp_ = fp_;
-  lp_ = touch.position;
-  if (Type == JoyStickType::Static) lp_ = clampToRange(lp_, fp_);
+  baseCentre_ = Type == JoyStickType::Dynamic ? touch.position : flat(startPosition_);
+  swipeStart_ = baseCentre_;
+  knobPoint_ = touch.position;
+  if (Type == JoyStickType::Static) knobPoint_ = clampToRange(knobPoint_, baseCentre_);
   show(DisplayState::Touch);
-  SetJoystickUI(Vector3(fp_, 0), Vector3(lp_, 0));
+  SetJoystickUI(Vector3(baseCentre_, 0), Vector3(knobPoint_, 0));
   return true;
 }
 
@@ -98,31 +98,31 @@ bool Zuro_Controller::insideOverridingArea(const Touch& touch) {
 }
 
 void Zuro_Controller::touchMoved(const Touch& touch) {
-  const float fingerReach = Vector2::distance(fp_, touch.position);
-  lp_ = touch.position;
+  const float fingerReach = Vector2::distance(baseCentre_, touch.position);
+  knobPoint_ = touch.position;
   if (Type == JoyStickType::Static) {
-    lp_ = clampToRange(lp_, fp_);
+    knobPoint_ = clampToRange(knobPoint_, baseCentre_);
   } else if (Type == JoyStickType::Dynamic) {
     // The base follows a finger that pulls beyond the range.
-    if (Vector2::distance(fp_, lp_) > KnobMaxRange) fp_ = lp_ + (fp_ - lp_).normalized() * KnobMaxRange;
-    if (JoystickConsitrains) {
+    if (Vector2::distance(baseCentre_, knobPoint_) > KnobMaxRange) baseCentre_ = knobPoint_ + (baseCentre_ - knobPoint_).normalized() * KnobMaxRange;
+    if (JoystickConstraint) {
       keepBaseOnConstraint(touch);
-      lp_ = clampToRange(lp_, fp_);
+      knobPoint_ = clampToRange(knobPoint_, baseCentre_);
     }
   }
 
   magnitude_ = magnitudeOfKnob(fingerReach);
-  const Vector2 d = (touch.position - fp_).normalized();
+  const Vector2 d = (touch.position - baseCentre_).normalized();
   angle_ = engine::Mathf::angleDegrees(d.x, d.y);
   if (DirectionSnap == ReturnAxis::Snap_8_Direction) angle_ = 45 * engine::Mathf::round(angle_ / 45);
   if (DirectionSnap == ReturnAxis::Snap_4_Direction) angle_ = 90 * engine::Mathf::round(angle_ / 90);
   const float radians = angle_ * engine::Mathf::PI / 180;
   horizontal_ = std::sin(radians);
   vertical_ = std::cos(radians);
-  SetJoystickUI(Vector3(fp_, 0), Vector3(lp_, 0));
+  SetJoystickUI(Vector3(baseCentre_, 0), Vector3(knobPoint_, 0));
 
   // Hysteresis: leaving takes the whole dead zone, returning takes 0.8 of it.
-  const float r = Vector2::distance(fp_, touch.position);
+  const float r = Vector2::distance(baseCentre_, touch.position);
   if (r > KnobMinActiveRange && !exceedRangeState_) {
     exceedRangeState_ = true;
     OnExceedMinRange.invoke(GetAxis());
@@ -142,27 +142,27 @@ float Zuro_Controller::magnitudeOfKnob(float fingerReach) const {
   // the limit of the ratio below, without its division by zero.
   if (span == 0) return fingerReach > KnobMinActiveRange ? 1.0f : 0.0f;
   // Not clamped: inside the dead zone the magnitude is negative.
-  return (Vector2::distance(fp_, lp_) - KnobMinActiveRange) / span;
+  return (Vector2::distance(baseCentre_, knobPoint_) - KnobMinActiveRange) / span;
 }
 
 void Zuro_Controller::keepBaseOnConstraint(const Touch& touch) {
-  engine::SceneObject& constraint = *JoystickConsitrains;
+  engine::SceneObject& constraint = *JoystickConstraint;
   if (const auto* rect = constraint.getComponent<engine::RectTransform>()) {
     rect->getWorldCorners(innerCorners_.data());
-    fp_.x = engine::Mathf::clamp(fp_.x, innerCorners_[0].x, innerCorners_[2].x);
-    fp_.y = engine::Mathf::clamp(fp_.y, innerCorners_[0].y, innerCorners_[1].y);
+    baseCentre_.x = engine::Mathf::clamp(baseCentre_.x, innerCorners_[0].x, innerCorners_[2].x);
+    baseCentre_.y = engine::Mathf::clamp(baseCentre_.y, innerCorners_[0].y, innerCorners_[1].y);
   }
   // Walk onto the visible pixels one pixel at a time, giving up at the step limit.
   const Vector2 centre = flat(constraint.transform().position());
-  for (int step = 0; step < kConstraintSteps && !OnPointerCheckUIObject(&constraint, touch, fp_); ++step)
-    fp_ = Vector2::moveTowards(fp_, centre, 1);
+  for (int step = 0; step < kConstraintSteps && !OnPointerCheckUIObject(&constraint, touch, baseCentre_); ++step)
+    baseCentre_ = Vector2::moveTowards(baseCentre_, centre, 1);
 }
 
 void Zuro_Controller::touchEnded(const Touch& touch) {
   const bool swipeWindowOpen = isSwiped_;
   isTouched_ = false;
   fingerId_ = -1;
-  if (swipeWindowOpen && Vector2::distance(sfp_, touch.position) > SwipeSinstivity * 10) {
+  if (swipeWindowOpen && Vector2::distance(swipeStart_, touch.position) > SwipeSinstivity * 10) {
     // The direction of the last move; a touch that never moved carries the one left from before.
     lastSwipeDirection_ = GetAxis();
     OnSwipeDetected.invoke(lastSwipeDirection_);
@@ -181,10 +181,10 @@ void Zuro_Controller::touchEnded(const Touch& touch) {
   const bool arrowHeld = input.getKey(engine::KeyCode::UpArrow) || input.getKey(engine::KeyCode::DownArrow) ||
                          input.getKey(engine::KeyCode::RightArrow) || input.getKey(engine::KeyCode::LeftArrow);
   if (admitsKeys() && arrowHeld) {
-    lastDirec_ = Vector2();
+    lastKeyDirection_ = Vector2();
     ButtonInputDetector();
   } else {
-    OnRelease.invoke(Vector2::distance(fp_, touch.position) > KnobMinActiveRange);
+    OnRelease.invoke(Vector2::distance(baseCentre_, touch.position) > KnobMinActiveRange);
   }
   OnRawValueChange.invoke(GetRawValue());
 }

@@ -15,6 +15,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/render/ParticleEffect.h"
 #include "kit/movement/CameraHeading.h"
+#include "kit/movement/MovementVisuals.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_FreeMovement::TargetAxis, "X_And_Z", "X_And_Y")
 
@@ -44,9 +45,13 @@ void Zuro_FreeMovement::describe(engine::TypeBuilder<Zuro_FreeMovement>& t) {
       .field("FollowedCamera", &M::FollowedCamera)
       .field("FixDirectionOnCameraAngle", &M::FixDirectionOnCameraAngle)
       .field("Speed", &M::Speed)
+      .atLeast(0)
       .field("DashSpeed", &M::DashSpeed)
+      .atLeast(0)
       .field("DashDuration", &M::DashDuration)
+      .atLeast(0)
       .field("RotationSpeed", &M::RotationSpeed)
+      .atLeast(0)
       .field("MoveDustFX", &M::MoveDustFX)
       .field("MoveStepSoundEffect", &M::MoveStepSoundEffect)
       .field("EnableAnimationControl", &M::EnableAnimationControl)
@@ -67,21 +72,10 @@ void Zuro_FreeMovement::describe(engine::TypeBuilder<Zuro_FreeMovement>& t) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Zuro_FreeMovement::onValidate() {
-  for (auto [value, field] : {std::pair{&Speed, "Speed"}, std::pair{&DashSpeed, "DashSpeed"},
-                              std::pair{&DashDuration, "DashDuration"}, std::pair{&RotationSpeed, "RotationSpeed"}}) {
-    if (*value >= 0) continue;
-    engine::Log::warning("Zuro_FreeMovement on \"" + sceneObject().path() + "\": " + field + " " +
-                         engine::formatNumber(*value) + " is below 0; using 0");
-    *value = 0;
-  }
-}
-
 void Zuro_FreeMovement::start() {
   rb_ = getComponent<engine::RigidBody>();
   if (!rb_)
-    engine::Log::error("Zuro_FreeMovement on \"" + sceneObject().path() +
-                       "\" needs a RigidBody on the same object: the character will not move");
+    error("needs a RigidBody on the same object: the character will not move");
   if (FollowedCamera) startCamPos_ = FollowedCamera->transform().position() - transform().position();
   Enable = EnableOnStart;
   if (!Enable) VisualControl(false);
@@ -139,6 +133,7 @@ void Zuro_FreeMovement::OnRawValueUpdated(Vector2 direction) {
 void Zuro_FreeMovement::OnSwipeDetected(Vector2 direction) {
   if (direction.sqrMagnitude() < kNoDirectionSquared) {
     // A tap that never moved: the dash goes the way the last one went.
+    // The component's own text, unprefixed on purpose.
     engine::Log::warning("There is no input direction for swip = vector2.zero");
   } else {
     if (FixDirectionOnCameraAngle) direction = turnedByCamera(direction);
@@ -152,6 +147,7 @@ void Zuro_FreeMovement::OnAutoSwipeDetected() {
   if (RotateModel)
     swipeTarget_ = modelFacing();
   else
+    // The component's own text, unprefixed on purpose.
     engine::Log::warning("There is no RotateModel for auto direction swip");
   startRoutine(DashControl());
 }
@@ -163,14 +159,8 @@ void Zuro_FreeMovement::OnInputReleased(bool /*exceeded*/) {
 }
 
 void Zuro_FreeMovement::VisualControl(bool isMoving) {
-  if (EnableAnimationControl && AnimationControl) AnimationControl->setBool(OnMove_Bool, isMoving);
-  if (MoveStepSoundEffect) MoveStepSoundEffect->mute = !isMoving;
-  if (engine::ParticleEffect* dust = MoveDustFX.get()) {
-    if (isMoving)
-      dust->play();
-    else
-      dust->stop();
-  }
+  showMoving(isMoving, EnableAnimationControl ? AnimationControl.get() : nullptr, OnMove_Bool, MoveStepSoundEffect.get(),
+             MoveDustFX.get());
 }
 
 engine::Routine Zuro_FreeMovement::DashControl() {

@@ -74,8 +74,6 @@ class Zuro_FreeMovement : public engine::Component {
   void VisualControl(bool isMoving);
   engine::Routine DashControl();
 
-  // Holds speeds and times at 0 or above, as the authoring tool keeps them.
-  void onValidate() override;
   void start() override;
   void update() override;
 

@@ -12,6 +12,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/render/ParticleEffect.h"
 #include "kit/movement/CameraHeading.h"
+#include "kit/movement/MovementVisuals.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_GridMovement::TargetAxis, "X_And_Z", "X_And_Y")
 
@@ -53,8 +54,11 @@ void Zuro_GridMovement::describe(engine::TypeBuilder<Zuro_GridMovement>& t) {
       .field("FollowedCamera", &M::FollowedCamera)
       .field("FixDirectionOnCameraAngle", &M::FixDirectionOnCameraAngle)
       .field("GridSize", &M::GridSize)
+      .atLeast(0.1f)
       .field("Speed", &M::Speed)
+      .atLeast(0)
       .field("RotationSpeed", &M::RotationSpeed)
+      .atLeast(0)
       .field("ObstacleLayers", &M::ObstacleLayers)
       .field("DirectionCorrector", &M::DirectionCorrector)
       .field("MoveDustFX", &M::MoveDustFX)
@@ -72,27 +76,13 @@ void Zuro_GridMovement::describe(engine::TypeBuilder<Zuro_GridMovement>& t) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Zuro_GridMovement::onValidate() {
-  const auto holdAtLeast = [this](float& value, float minimum, const char* field) {
-    if (value >= minimum) return;
-    engine::Log::warning("Zuro_GridMovement on \"" + sceneObject().path() + "\": " + field + " " +
-                         engine::formatNumber(value) + " is below " + engine::formatNumber(minimum) + "; using " +
-                         engine::formatNumber(minimum));
-    value = minimum;
-  };
-  holdAtLeast(GridSize, 0.1f, "GridSize");
-  holdAtLeast(Speed, 0, "Speed");
-  holdAtLeast(RotationSpeed, 0, "RotationSpeed");
-}
-
 void Zuro_GridMovement::start() {
   // The object need not start on the grid: the first step snaps it.
   targetPosition_ = transform().position();
   if (RotateModel)
     targetRotation_ = RotateModel->transform().rotation();
   else
-    engine::Log::error("Zuro_GridMovement on \"" + sceneObject().path() +
-                       "\" has no RotateModel: a press gives no first step and nothing turns");
+    error("no RotateModel: a press gives no first step and nothing turns");
   if (FollowedCamera) startCamPos_ = FollowedCamera->transform().position() - transform().position();
   Enable = EnableOnStart;
   if (!Enable) VisualControl(false);
@@ -167,14 +157,8 @@ void Zuro_GridMovement::TryMove(Vector2 direction) {
 }
 
 void Zuro_GridMovement::VisualControl(bool isMoving) {
-  if (EnableAnimationControl && AnimationControl) AnimationControl->setBool(OnMove_Bool, isMoving);
-  if (MoveStepSoundEffect) MoveStepSoundEffect->mute = !isMoving;
-  if (engine::ParticleEffect* dust = MoveDustFX.get()) {
-    if (isMoving)
-      dust->play();
-    else
-      dust->stop();
-  }
+  showMoving(isMoving, EnableAnimationControl ? AnimationControl.get() : nullptr, OnMove_Bool, MoveStepSoundEffect.get(),
+             MoveDustFX.get());
 }
 
 Vector3 Zuro_GridMovement::inPlane(Vector2 direction) const {

@@ -68,8 +68,6 @@ class Zuro_GridMovement : public engine::Component {
   // The step animation, the step sound and the dust.
   void VisualControl(bool isMoving);
 
-  // Holds the cell size, speed and turning rate at the limits the authoring tool keeps.
-  void onValidate() override;
   void start() override;
   void update() override;
 

@@ -62,15 +62,15 @@ void Zuro_RoadMovement::readTouches() {
   for (const engine::Touch& touch : input.touches()) {
     switch (touch.phase) {
       case engine::TouchPhase::Began:
-        fp_ = touch.position;
+        lastFingerPosition_ = touch.position;
         break;
       case engine::TouchPhase::Moved: {
         coolDown_ = ToIdleDelay;
         // A screen without width measures no drag (rather than an endless one).
-        const float drag = width > 0 ? (touch.position.x - fp_.x) / static_cast<float>(width) : 0.0f;
+        const float drag = width > 0 ? (touch.position.x - lastFingerPosition_.x) / static_cast<float>(width) : 0.0f;
         touchXOffset_ += TouchSenstivity * drag;
         targetPosition_.x += TouchSenstivity * drag;
-        fp_ = touch.position;
+        lastFingerPosition_ = touch.position;
         break;
       }
       case engine::TouchPhase::Ended:

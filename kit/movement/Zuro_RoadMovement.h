@@ -43,7 +43,7 @@ class Zuro_RoadMovement : public engine::Component {
 
   engine::Vector3 startCamPos_;     // camera offset from the runner
   engine::Vector3 targetPosition_;  // x from the drags, never clamped; y, z the runner's own
-  engine::Vector2 fp_;              // last finger position seen, of any finger
+  engine::Vector2 lastFingerPosition_;  // of any finger
   float touchXOffset_ = 0;          // drag since the last finger lift, decaying when idle; drives the lean
   float rotY_ = 0;                  // current lean, degrees
   float coolDown_ = 0;              // seconds left before the drag offset decays

@@ -58,9 +58,8 @@ void Zuro_Throw::describe(engine::TypeBuilder<Zuro_Throw>& t) {
 }
 
 void Zuro_Throw::start() {
-  const std::string where = "Zuro_Throw on \"" + sceneObject().path() + "\": ";
-  if (!Drawer) engine::Log::warning(where + "no Drawer, so no throw can be aimed");
-  if (!StartTransform) engine::Log::warning(where + "no StartTransform, so no preview is drawn");
+  if (!Drawer) warn("no Drawer, so no throw can be aimed");
+  if (!StartTransform) warn("no StartTransform, so no preview is drawn");
   Enable = EnableOnStart;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/describe/Describe.h"
-#include "kit/core/Zuro_Editor.h"
 
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_Spawn::SpawnShapeType, "Circle", "Square")
 ZURO_ENUM(::Velk::ZURO_KIT::Zuro_Spawn::CyclesType, "LoopForever", "LimittedCycles")
@@ -44,33 +43,22 @@ ZURO_DEFINE_COMPONENT(Zuro_Spawn)
 
 void Zuro_Spawn::describe(engine::TypeBuilder<Zuro_Spawn>& t) {
   using C = Zuro_Spawn;
-  const auto header = [](std::string_view field, const char* text) {
-    Zuro_Editor::apply("Zuro_Spawn", field, BigHeaderAttribute{text});
-  };
-  header("EnableOnStart", "Main Settings");
-  header("SpawnShape", "Spawn Position Settings");
-  header("EnableSnap", "Snap Position");
-  header("RepeatSystem", "Spawn Cycle Settings");
-  header("EnableRateAccelerator", "Spawn Rate Accelerator");
-  header("TargetRotation", "Object Rotation Settings");
-  header("LimitActiveObjectsInScene", "Number Of Objects Control");
-  header("OnCycleStart", "Events Section");
-  header("EnableDebug", "Debug Settings");
-  for (const char* field : {"CurrentActiveObjects", "TotalSpawnedObjects"})
-    Zuro_Editor::apply("Zuro_Spawn", field, ReadOnlyAttribute{});
-
   t.field("EnableOnStart", &C::EnableOnStart)
+      .header("Main Settings")
       .field("SpawnObjectList", &C::SpawnObjectList)
       .field("SelectType", &C::SelectType)
       .field("AsChildTo", &C::AsChildTo)
       .field("SpawnShape", &C::SpawnShape)
+      .header("Spawn Position Settings")
       .field("IgnoredPositionsLayers", &C::IgnoredPositionsLayers)
       .field("InnerScale", &C::InnerScale)
       .field("OuterScale", &C::OuterScale)
       .field("Hight", &C::Hight)
       .field("EnableSnap", &C::EnableSnap)
+      .header("Snap Position")
       .field("GridSize", &C::GridSize)
       .field("RepeatSystem", &C::RepeatSystem)
+      .header("Spawn Cycle Settings")
       .field("AmountSystem", &C::AmountSystem)
       .field("SpawnRatePerCycle", &C::SpawnRatePerCycle)
       .field("CycleTime", &C::CycleTime)
@@ -78,20 +66,27 @@ void Zuro_Spawn::describe(engine::TypeBuilder<Zuro_Spawn>& t) {
       .field("NumberOfCycles", &C::NumberOfCycles)
       .field("FirstCycleDelay", &C::FirstCycleDelay)
       .field("EnableRateAccelerator", &C::EnableRateAccelerator)
+      .header("Spawn Rate Accelerator")
       .field("TargetSpawnRate", &C::TargetSpawnRate)
       .field("AddedAmount", &C::AddedAmount)
       .field("UpdateTime", &C::UpdateTime)
       .field("TargetRotation", &C::TargetRotation)
+      .header("Object Rotation Settings")
       .field("RandomRange_Minimum", &C::RandomRange_Minimum)
       .field("RandomRange_Maximum", &C::RandomRange_Maximum)
       .field("LimitActiveObjectsInScene", &C::LimitActiveObjectsInScene)
+      .header("Number Of Objects Control")
       .field("MaxNumberInScene", &C::MaxNumberInScene)
       .field("CurrentActiveObjects", &C::CurrentActiveObjects)
+      .readOnly()
       .field("TotalSpawnedObjects", &C::TotalSpawnedObjects)
+      .readOnly()
       .field("OnCycleStart", &C::OnCycleStart)
+      .header("Events Section")
       .field("OnCycleEnd", &C::OnCycleEnd)
       .field("OnSpawnCalledEvent", &C::OnSpawnCalledEvent)
       .field("EnableDebug", &C::EnableDebug)
+      .header("Debug Settings")
       .field("HideEdges", &C::HideEdges)
       .field("CircleSegments", &C::CircleSegments)
       .field("SquareInnerSegmentsX4", &C::SquareInnerSegmentsX4)
@@ -227,6 +222,7 @@ engine::Routine Zuro_Spawn::CustomSpawnCycle(std::int32_t Amount, float DelayBet
     if (pointGenerationFailed()) continue;
     const Vector3 angles = RotationGenerator(point);
     if (SpawnObjectList.empty()) {
+      // The component's own text, unprefixed on purpose.
       engine::Log::warning("There are no objects to spawn");
       continue;
     }
@@ -249,8 +245,7 @@ SceneObject* Zuro_Spawn::selectedTemplate() {
                               ? SpawnObjectList[static_cast<std::size_t>(selector_)].get()
                               : nullptr;
   if (!original)
-    engine::Log::error("Zuro_Spawn on \"" + sceneObject().path() + "\": entry " + std::to_string(selector_) +
-                       " of SpawnObjectList names no object; nothing cloned for this spawn");
+    error("entry " + std::to_string(selector_) + " of SpawnObjectList names no object; nothing cloned for this spawn");
   return original;
 }
 
@@ -273,9 +268,11 @@ std::vector<engine::Ref<SceneObject>>& Zuro_Spawn::GetCurrentSpawnedObjects() {
 
 SceneObject* Zuro_Spawn::GetLastSpawnedObject() {
   if (!ActiveObjectsInScene.empty() && !ActiveObjectsInScene.back())
+    // The component's own text, unprefixed on purpose.
     engine::Log::warning("Last Spawned object is destroyed, return the one before it");
   removeDestroyed(ActiveObjectsInScene);
   if (ActiveObjectsInScene.empty()) {
+    // The component's own text, unprefixed on purpose.
     engine::Log::warning("The spawnd objects list is empty, all spawend objects is destroyed");
     return nullptr;
   }

@@ -80,7 +80,7 @@ class Zuro_Spawn : public engine::Component {
   engine::Event<> OnCycleEnd;
   engine::Event<engine::Vector3> OnSpawnCalledEvent;  // the spawn point
 
-  // ---- Debug Settings (editor drawing of the area only) ----
+  // ---- Debug Settings (drawing of the area, for debugging only) ----
   bool EnableDebug = true;
   bool HideEdges = false;
   std::int32_t CircleSegments = 24;

@@ -59,6 +59,7 @@ Vector3 Zuro_Spawn::PositionGenerator() {
       return candidate;
     }
     if (++falseTryCounter_ > kMaximumFalseTries) {
+      // The component's own texts, unprefixed on purpose.
       engine::Log::warning(
           "The Spawn Generator Can't Find A Point (Most Or All Spawn area filled by IgnoredPoitionsLayers Objects)");
       engine::Log::warning("Error: Point Generator Breaked! return transform.position.....)");

@@ -15,7 +15,7 @@ engine::KeyCode keyCodeFromSdl(SDL_Keycode key) {
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape;  // the Android back button
+    case SDLK_AC_BACK: return KeyCode::Escape;  // a handheld's back button
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_DELETE: return KeyCode::Delete;
     case SDLK_UP: return KeyCode::UpArrow;

@@ -87,7 +87,7 @@ void UiRenderer::drawObject(const engine::SceneObject& object, const UiPointer& 
       } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
         const int alignment = static_cast<int>(text->alignment);
         const Vector3 scale = object.transform().lossyScale();
-        drawText(text->text, {text->font, text->fontSize, (alignment % 3) * 0.5f, (alignment / 3) * 0.5f, text->color},
+        drawText(text->text, {text->font ? text->font->name() : FontLibrary::kDefaultFont, text->fontSize, (alignment % 3) * 0.5f, (alignment / 3) * 0.5f, text->color},
                  corners, rect->size, pixelScale * std::fabs(scale.x));
         ++elements_;
       }

@@ -20,7 +20,7 @@ TEST(KeyCode, NamesReadBackAsTheirKeys) {
   }
 }
 
-TEST(KeyCode, NumbersFollowUnity) {
+TEST(KeyCode, NumbersStayAsStoredFilesGiveThem) {
   struct Case {
     const char* name;
     int32_t number;

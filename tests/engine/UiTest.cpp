@@ -429,7 +429,7 @@ TEST(UiSceneFile, FieldsAndClickWiringAreReadFromTheFile) {
   EXPECT_EQ(title.text, "开始游戏");
   EXPECT_EQ(title.fontSize, 64);
   EXPECT_EQ(title.alignment, Text::Alignment::UpperLeft);
-  EXPECT_EQ(title.font, "DejaVu Sans");
+  EXPECT_EQ(title.font->name(), "DejaVu Sans");
   EXPECT_EQ(play.getComponent<Button>()->pressedColor, Color(0.5f, 0.5f, 0.5f, 1));
 
   // The rectangle spans x 440..640, y 300..380; the circle's threshold cuts its corners.
@@ -443,28 +443,45 @@ TEST(UiSceneFile, FieldsAndClickWiringAreReadFromTheFile) {
   EXPECT_EQ(counted, 1);
 }
 
-TEST(UiSceneFile, ASpriteThatIsNotANameFailsTheLoadNamingThePath) {
+// Sprites and fonts are named assets: one way of reading them, one kind of message.
+TEST(UiSceneFile, ANamedAssetThatIsNotKnownFailsTheLoadNamingThePath) {
   struct Case {
-    nlohmann::json sprite;
+    const char* at;  // child index, field
+    nlohmann::json value;
     const char* problem;
   };
   const Case cases[] = {
-      {"Hexagon", "unknown sprite \"Hexagon\" (known sprites: Circle, Circle (Compressed), "},
-      {7, "expected a sprite name or null, found 7"},
+      {"0 sprite", "Hexagon", "unknown sprite \"Hexagon\" (known sprites: Circle, Circle (Compressed), "},
+      {"0 sprite", 7, "expected a sprite name or null, found 7"},
+      {"1 font", "Comic", "unknown font \"Comic\" (known fonts: DejaVu Sans, DejaVu Sans Bold, DejaVu Sans Mono)"},
+      {"1 font", false, "expected a font name or null, found false"},
   };
   for (const Case& c : cases) {
     Engine engine;
     nlohmann::json doc = nlohmann::json::parse(kMenuScene);
-    doc["objects"][0]["children"][0]["components"][1]["sprite"] = c.sprite;
+    const int child = c.at[0] - '0';
+    const std::string field = c.at + 2;
+    doc["objects"][0]["children"][child]["components"][1][field] = c.value;
     try {
       SceneReader::fromJson(doc, "menu.json", -1);
-      ADD_FAILURE() << "expected a LoadError for " << c.sprite.dump();
+      ADD_FAILURE() << "expected a LoadError for " << c.value.dump();
     } catch (const LoadError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message.find("menu.json: $.objects[0].children[0].components[1].sprite: "), std::string::npos) << message;
+      const std::string path = "$.objects[0].children[" + std::to_string(child) + "].components[1]." + field + ": ";
+      EXPECT_NE(message.find("menu.json: " + path), std::string::npos) << message;
       EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     }
   }
+}
+
+TEST(UiSceneFile, AFontIsReadAndWrittenByName) {
+  Engine engine;
+  nlohmann::json doc = nlohmann::json::parse(kMenuScene);
+  doc["objects"][0]["children"][1]["components"][1]["font"] = "DejaVu Sans Bold";
+  const auto scene = SceneReader::fromJson(doc, "menu.json", -1);
+  const Text& title = *scene->findByPath("Canvas/Title")->getComponent<Text>();
+  EXPECT_EQ(title.font, Font::find("DejaVu Sans Bold"));
+  EXPECT_EQ(title.typeInfo().findField("font")->type->write(&title.font), nlohmann::json("DejaVu Sans Bold"));
 }
 
 TEST(UiSceneFile, ANullSpriteIsNone) {

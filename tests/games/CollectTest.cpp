@@ -140,7 +140,7 @@ TEST_F(CollectWithoutAdManagerTest, ThePanelStillShowsAndTheSkippedAdsAreNamed) 
   collect->onTriggerEnter(pickUp("Coin"));
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_EQ(rig.lines(engine::LogLevel::Warning),
-            (Strings{"UiManager: no ad manager (SdkManager), the game-over ads are skipped"}));
+            (Strings{"UiManager on \"UI Manager\": no ad manager (SdkManager), the game-over ads are skipped"}));
 }
 
 // The restart button reloads the active scene by name at the end of the frame tick and

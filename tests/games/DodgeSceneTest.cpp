@@ -146,7 +146,7 @@ TEST(DodgeScene, WithoutAnAdManagerTheGameEndsWithOneWarning) {
   Strings warnings;
   for (const engine::LogLine& line : engine::Log::captured())
     if (line.level != engine::LogLevel::Info) warnings.push_back(line.text);
-  EXPECT_EQ(warnings, Strings{"GameSettings_Dodge: no ad manager (SdkManager), the game-over ads are skipped"});
+  EXPECT_EQ(warnings, Strings{"GameSettings_Dodge on \"Game\": no ad manager (SdkManager), the game-over ads are skipped"});
 }
 
 }  // namespace

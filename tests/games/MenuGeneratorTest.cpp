@@ -87,8 +87,8 @@ TEST_F(MenuGeneratorTest, AnEntryThatIsNotTheSceneOfItsIndexIsReported) {
   generatingMenu(R"(["A", "Dodge", "C", "D", "Extra"])");
   rig.runTo(1);
   EXPECT_EQ(rig.lines(engine::LogLevel::Warning),
-            (Strings{"MenuGenerator: the button \"Dodge\" opens build index 1, which is the scene \"B\"",
-                     "MenuGenerator: the button \"Extra\" opens build index 4, which the build list does not have"}));
+            (Strings{"MenuGenerator on \"Menu\": the button \"Dodge\" opens build index 1, which is the scene \"B\"",
+                     "MenuGenerator on \"Menu\": the button \"Extra\" opens build index 4, which the build list does not have"}));
 }
 
 TEST_F(MenuGeneratorTest, AButtonlessTemplateGivesPlainCaptions) {

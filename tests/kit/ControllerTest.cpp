@@ -9,7 +9,6 @@
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/base/JsonDocument.h"
-#include "kit/core/Zuro_Editor.h"
 #include "tests/kit/ControllerRig.h"
 
 namespace Velk::ZURO_KIT {
@@ -56,21 +55,21 @@ TEST(Controller, SceneFilesUseTheGivenNamesLetterForLetter) {
   EXPECT_EQ(pad->CustomButtonKey, engine::KeyCode::Space);
   EXPECT_EQ(pad->SwipeSinstivity, 3.0f);
   EXPECT_TRUE(pad->ViberateOnReturnMinRange);
-  EXPECT_EQ(pad->JoystickConsitrains.get(), s.findByPath("Probe"));
+  EXPECT_EQ(pad->JoystickConstraint.get(), s.findByPath("Probe"));
   ASSERT_EQ(pad->OverridedByList.size(), 1u);
   EXPECT_EQ(pad->OverridedByList[0].get(), s.findByPath("Other")->getComponent<Zuro_Controller>());
   EXPECT_EQ(pad->OnRelease.listenerCount(), 1u);
   EXPECT_EQ(pad->OnSwipeDetected.listenerCount(), 1u);
 }
 
-TEST(Controller, InspectorAttributesGroupTheFieldsAndMarkTheOutputReadOnly) {
-  ASSERT_NE(Zuro_Editor::bigHeader("Zuro_Controller", "EnableOnStart"), nullptr);
-  EXPECT_EQ(Zuro_Editor::bigHeader("Zuro_Controller", "EnableOnStart")->Text, "Main Enable");
-  EXPECT_EQ(Zuro_Editor::bigHeader("Zuro_Controller", "OnInputDetected")->Text, "Events");
-  EXPECT_EQ(Zuro_Editor::bigHeader("Zuro_Controller", "EnableButtons"), nullptr);
+TEST(Controller, FieldAttributesGroupTheFieldsAndMarkTheOutputReadOnly) {
+  const auto attributes = [](const char* field) { return Zuro_Controller::staticType().findField(field)->attributes; };
+  EXPECT_EQ(attributes("EnableOnStart").header, "Main Enable");
+  EXPECT_EQ(attributes("OnInputDetected").header, "Events");
+  EXPECT_EQ(attributes("EnableButtons").header, "");
   for (const char* field : {"IsTouched", "ExceedMinRange", "RawValue", "Direction", "Magnitude"})
-    EXPECT_TRUE(Zuro_Editor::isReadOnly("Zuro_Controller", field)) << field;
-  EXPECT_FALSE(Zuro_Editor::isReadOnly("Zuro_Controller", "KnobMaxRange"));
+    EXPECT_TRUE(attributes(field).readOnly) << field;
+  EXPECT_FALSE(attributes("KnobMaxRange").readOnly);
 }
 
 TEST(Controller, NeverSetControllerStaysDisabledUntilEnabledThenOnlyKeysDriveIt) {
@@ -260,7 +259,7 @@ TEST(Controller, ConstraintImageThatCannotBeReadIsReportedExactlyOnce) {
         image = &constraint.addComponent<engine::Image>();
         image->sprite = engine::Sprite::find(c.sprite);
       }
-      rig.controller.JoystickConsitrains = &constraint;
+      rig.controller.JoystickConstraint = &constraint;
       rig.run(3);
       if (image) {
         EXPECT_EQ(image->alphaHitTestMinimumThreshold(), c.fails ? 0.0f : 0.1f) << c.name;

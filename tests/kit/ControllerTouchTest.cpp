@@ -458,7 +458,7 @@ TEST(ControllerTouch, DynamicBaseWalksOntoTheVisiblePixelsOfTheConstraint) {
   rig.controller.Type = Zuro_Controller::JoyStickType::Dynamic;
   engine::SceneObject& constraint = rig.addImage("Constraint", {540, 960}, {400, 400});
   constraint.getComponent<engine::Image>()->sprite = engine::Sprite::find("Circle");
-  rig.controller.JoystickConsitrains = &constraint;
+  rig.controller.JoystickConstraint = &constraint;
   rig.play(R"(
 1 touch began 0 540 960
 2 touch moved 0 840 1260
@@ -480,7 +480,7 @@ TEST(ControllerTouch, ConstraintWalkGivesUpAfterAThousandSteps) {
   rig.controller.Type = Zuro_Controller::JoyStickType::Dynamic;
   engine::SceneObject& constraint = rig.addImage("Constraint", {540, 960}, {4000, 4000});
   constraint.getComponent<engine::Image>()->raycastTarget = false;  // never hit
-  rig.controller.JoystickConsitrains = &constraint;
+  rig.controller.JoystickConstraint = &constraint;
   rig.play(R"(
 1 touch began 0 540 3000
 2 touch moved 0 540 3010

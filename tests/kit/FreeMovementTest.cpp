@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -403,7 +404,7 @@ TEST(FreeMovement, MissingRigidBodyIsReportedAndNothingBreaks) {
   rig.run(3);
   engine::Log::stopCapture();
   EXPECT_TRUE(engine::Log::capturedContains(
-      engine::LogLevel::Error, "Zuro_FreeMovement on \"Lone\" needs a RigidBody on the same object"));
+      engine::LogLevel::Error, "Zuro_FreeMovement on \"Lone\": needs a RigidBody on the same object"));
 }
 
 TEST(FreeMovement, NegativeSpeedsAndTimesAreHeldAtZeroWhenLoaded) {
@@ -413,7 +414,7 @@ TEST(FreeMovement, NegativeSpeedsAndTimesAreHeldAtZeroWhenLoaded) {
   move.DashDuration = -0.5f;
   engine::Log::clearCapture();
   engine::Log::startCapture();
-  move.onValidate();
+  engine::holdLowerLimits(move);
   engine::Log::stopCapture();
   EXPECT_EQ(move.Speed, 0.0f);
   EXPECT_EQ(move.DashDuration, 0.0f);

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/LayerMask.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "kit/movement/Zuro_GridMovement.h"
@@ -265,7 +266,7 @@ TEST(GridMovement, MissingModelIsReportedAndAPressGivesNoStep) {
   g.rig.play("1 touch began 0 540 400\n", 20);
   engine::Log::stopCapture();
   EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Error,
-                                            "Zuro_GridMovement on \"Mover\" has no RotateModel"));
+                                            "Zuro_GridMovement on \"Mover\": no RotateModel"));
   expectNear(g.position(), {0, 0, 0}, "no step");
 }
 
@@ -275,7 +276,7 @@ TEST(GridMovement, AuthoredLimitsAreHeldWhenLoaded) {
   g.grid.Speed = -2;
   engine::Log::clearCapture();
   engine::Log::startCapture();
-  g.grid.onValidate();
+  engine::holdLowerLimits(g.grid);
   engine::Log::stopCapture();
   EXPECT_EQ(g.grid.GridSize, 0.1f);
   EXPECT_EQ(g.grid.Speed, 0.0f);

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/base/JsonDocument.h"
-#include "kit/core/Zuro_Editor.h"
+#include "engine/reflect/TypeInfo.h"
 #include "tests/kit/SpawnRig.h"
 
 namespace Velk::ZURO_KIT {
@@ -573,9 +573,10 @@ TEST(SpawnSceneFile, UsesTheGivenNamesAndTheLoaderAppliesTheValidation) {
   EXPECT_EQ(s.xSnapPointScale, 0.25f);
   EXPECT_EQ(s.PointColor, engine::Color(0, 1, 0, 1));
 
-  EXPECT_STREQ(Zuro_Editor::bigHeader("Zuro_Spawn", "RepeatSystem")->Text.c_str(), "Spawn Cycle Settings");
-  EXPECT_STREQ(Zuro_Editor::bigHeader("Zuro_Spawn", "OnCycleStart")->Text.c_str(), "Events Section");
-  EXPECT_TRUE(Zuro_Editor::isReadOnly("Zuro_Spawn", "TotalSpawnedObjects"));
+  const engine::TypeInfo& type = Zuro_Spawn::staticType();
+  EXPECT_EQ(type.findField("RepeatSystem")->attributes.header, "Spawn Cycle Settings");
+  EXPECT_EQ(type.findField("OnCycleStart")->attributes.header, "Events Section");
+  EXPECT_TRUE(type.findField("TotalSpawnedObjects")->attributes.readOnly);
 }
 
 }  // namespace
