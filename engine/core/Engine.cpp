@@ -400,6 +400,11 @@ std::size_t Engine::liveObjectCount() const {
 void Engine::loadScene(int buildIndex, LoadSceneMode mode) { requestLoad(buildIndex, "", mode, nullptr); }
 void Engine::loadScene(const std::string& name, LoadSceneMode mode) { requestLoad(-1, name, mode, nullptr); }
 
+void Engine::reloadActiveScene() {
+  loadRequests_.push_back({activeScene_->path(), activeScene_->name(), activeScene_->buildIndex(), LoadSceneMode::Single,
+                           nullptr, time_.frameCount});
+}
+
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(int buildIndex, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   requestLoad(buildIndex, "", mode, op);
