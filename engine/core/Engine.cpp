@@ -401,6 +401,10 @@ void Engine::loadScene(int buildIndex, LoadSceneMode mode) { requestLoad(buildIn
 void Engine::loadScene(const std::string& name, LoadSceneMode mode) { requestLoad(-1, name, mode, nullptr); }
 
 void Engine::reloadActiveScene() {
+  if (activeScene_->path().empty()) {
+    Log::error("cannot reload the scene \"" + activeScene_->name() + "\": it was not loaded from a file");
+    return;
+  }
   loadRequests_.push_back({activeScene_->path(), activeScene_->name(), activeScene_->buildIndex(), LoadSceneMode::Single,
                            nullptr, time_.frameCount});
 }

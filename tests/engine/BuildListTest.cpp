@@ -108,6 +108,9 @@ TEST_F(BuildListFiles, ARestartReloadsExactlyTheRunningScene) {
   const std::string copy = write("elsewhere/level-one.json", R"({ "name": "Level 1", "objects": [ { "name": "Copy" } ] })");
 
   Engine engine;
+  engine.reloadActiveScene();
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "cannot reload the scene \"Untitled\": it was not loaded from a file"));
+  Log::clearCapture();
   engine.buildList() = BuildList::load(write("build.json", R"({ "scenes": ["scenes/Other.json", "scenes/level-one.json"] })"));
   engine.loadScene("Level 1");
   engine.tick(1.0f / 60);
