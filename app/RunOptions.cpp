@@ -3,12 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 const char* const kUsage =
     "usage: zuro [--record FILE]        open the window on build index 0 (--record: write the input as a script)\n"
     "       zuro run --headless [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]\n"
-    "                [--seed N] [--input SCRIPT] [--settings FILE] [--screen WxH] [--device handheld|desktop]\n"
-    "                [--dump FILE] [--log FILE]\n"
+    "                [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]\n"
+    "                [--device handheld|desktop] [--dump FILE] [--log FILE]\n"
     "       zuro run --window [the same options] [--screenshot FILE.png] [--record FILE] [--window-size WxH]\n"
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
     "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
@@ -37,6 +38,11 @@ void parseSize(const std::string& flag, const std::string& text, int& width, int
   width = parseNumber<int>(flag, text.substr(0, x));
   height = parseNumber<int>(flag, text.substr(x + 1));
   if (width <= 0 || height <= 0) throw UsageError(flag + ": sizes must be above 0");
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
 }
 
 }  // namespace
@@ -76,6 +82,8 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       o.input = value();
     } else if (flag == "--settings") {
       o.settings = value();
+    } else if (flag == "--settings-from") {
+      o.settingsFrom = value();
     } else if (flag == "--screen") {
       parseSize(flag, value(), o.screenWidth, o.screenHeight);
     } else if (flag == "--device") {
@@ -110,6 +118,8 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
   if (o.headless && o.window) throw UsageError("give --headless or --window, not both");
   if (!o.headless && !o.window) throw UsageError("`zuro run` needs --headless or --window");
   if (o.headless && !windowOnly.empty()) throw UsageError(windowOnly.front() + " needs --window");
+  if (o.settings && o.settingsFrom && sameFile(*o.settings, *o.settingsFrom))
+    throw UsageError("--settings-from is only read: it cannot be the --settings file the run writes to");
   if (o.record && o.input) throw UsageError("--record writes what the player does: it cannot go with --input");
   if (o.bench && (o.input || o.record))
     throw UsageError("--bench measures drawing alone: it goes without --input and --record");

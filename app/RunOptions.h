@@ -1,7 +1,8 @@
 #pragma once
 // The command line of `zuro run` (and of `zuro` itself, which is a window run of the game):
 //   zuro run --headless|--window [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]
-//            [--seed N] [--input SCRIPT] [--settings FILE] [--screen WxH] [--device handheld|desktop]
+//            [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]
+//            [--device handheld|desktop]
 //            [--dump FILE] [--log FILE]
 //            window only: [--screenshot FILE.png] [--record FILE] [--window-size WxH] [--bench]
 #include <cstdint>
@@ -27,6 +28,9 @@ struct RunOptions {
   std::optional<std::uint32_t> seed;  // default 1; the game (`zuro`) draws one
   std::optional<std::string> input;
   std::optional<std::string> settings;  // default: a temporary file (the game: the player's own)
+  // The run starts from a copy of this file's values; the file is only read (the run writes to
+  // --settings, else to a temporary file, the game's included).
+  std::optional<std::string> settingsFrom;
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::optional<engine::DeviceType> device;  // default: handheld headless, desktop in the window

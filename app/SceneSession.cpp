@@ -46,8 +46,9 @@ SceneSession::SceneSession(const RunOptions& options)
     : options_(options), temporary_(std::make_unique<TemporarySettings>()), seed_(seedFor(options)) {
   Log::setConsole(stdout);
   engine_.random().seed(seed_);
-  // The player's own settings for the game, unless it records (a replay starts from none).
-  const bool players = options.game && !options.record;
+  // The player's own settings for the game, unless it records (a replay starts from none) or
+  // starts from a copy of other settings (which must not change the player's).
+  const bool players = options.game && !options.record && !options.settingsFrom;
   const std::string settings = options.settings ? *options.settings : players ? Settings::defaultPath() : temporary_->file();
   engine_.setSettings(std::make_unique<Settings>(settings));
   engine_.input().setScreenSize(options.screenWidth, options.screenHeight);
@@ -60,6 +61,7 @@ SceneSession::~SceneSession() { Log::closeFile(); }
 
 bool SceneSession::load() {
   if (options_.log && !Log::openFile(*options_.log)) return false;
+  if (options_.settingsFrom && !engine_.settings().copyValuesFrom(*options_.settingsFrom)) return false;
   try {
     if (std::filesystem::exists(options_.buildList) || !options_.scene)
       engine_.buildList() = BuildList::load(options_.buildList);
@@ -71,8 +73,8 @@ bool SceneSession::load() {
                      "; they are not run");
     }
     if (options_.scene) {
-      const std::string name = BuildList::sceneNameOf(*options_.scene);
-      const std::optional<int> index = engine_.buildList().indexOf(name);
+      // The build index of this very file; another file of the same name is another scene.
+      const std::optional<int> index = engine_.buildList().indexOfFile(*options_.scene);
       engine_.loadSceneFileNow(*options_.scene, index ? *index : -1);
     } else {
       const BuildList::Entry* entry = engine_.buildList().at(options_.buildIndex);

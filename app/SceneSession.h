@@ -19,7 +19,8 @@ class SceneSession {
   SceneSession(const SceneSession&) = delete;
   SceneSession& operator=(const SceneSession&) = delete;
 
-  // False after an error line (a log file, build list, input script or scene that could not be used).
+  // False after an error line (a log file, settings to copy, build list, input script or scene that
+  // could not be used).
   bool load();
   engine::Engine& engine() { return engine_; }
   // The input script's player, when there is a script.

@@ -25,6 +25,7 @@ std::string replayCommand(const RunOptions& o, const SceneSession& session, int 
                         (o.device.value_or(engine::DeviceType::Desktop) == engine::DeviceType::Desktop ? "desktop" : "handheld") +
                         " --screen " + std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight);
   if (o.settings) command += " --settings " + desktop::InputRecorder::word(*o.settings);
+  if (o.settingsFrom) command += " --settings-from " + desktop::InputRecorder::word(*o.settingsFrom);
   return command + " --frames " + std::to_string(frames) + " --input " + desktop::InputRecorder::word(*o.record);
 }
 

@@ -11,6 +11,9 @@ void Animation::describe(TypeBuilder<Animation>& t) {
   t.field("clips", &Animation::clips)
       .field("clip", &Animation::clip)
       .field("playAutomatically", &Animation::playAutomatically)
+      .runtimeField("isPlaying", static_cast<bool (Animation::*)() const>(&Animation::isPlaying))
+      .runtimeField("playingClip", &Animation::playingClip)
+      .runtimeField("playCount", &Animation::playCount)
       .op("Play", static_cast<bool (Animation::*)()>(&Animation::play))
       .op("Stop", &Animation::stop);
 }
@@ -48,6 +51,7 @@ bool Animation::play(const std::string& name) {
   }
   for (const auto& s : states())
     if (s.get() != chosen) s->stop();
+  if (!chosen->isPlaying()) ++playCount_;
   chosen->play();
   return true;
 }
@@ -66,6 +70,12 @@ bool Animation::isPlaying(const std::string& name) const {
   for (const auto& s : states())
     if (s->name() == name) return s->isPlaying();
   return false;
+}
+
+std::string Animation::playingClip() const {
+  for (const auto& s : states())
+    if (s->isPlaying()) return s->name();
+  return "";
 }
 
 void Animation::onEnable() {

@@ -3,6 +3,7 @@
 // played one at a time. Playback state only; the drawing layer samples the
 // clips. Deactivation stops every clip; with playAutomatically the default clip
 // plays whenever the object becomes active.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class Animation : public Component {
   void stop();
   bool isPlaying() const;
   bool isPlaying(const std::string& name) const;
+  // The name of the clip playing, or "" when none is.
+  std::string playingClip() const;
+  // Clips started (not those already playing) since the component was made (with its scene, for a scene's).
+  std::int32_t playCount() const { return playCount_; }
   // The playback of the named clip, or nullptr.
   AnimationState* state(const std::string& name);
 
@@ -39,6 +44,7 @@ class Animation : public Component {
   const std::vector<std::unique_ptr<AnimationState>>& states() const;
 
   mutable std::vector<std::unique_ptr<AnimationState>> states_;  // one per clip, in order
+  std::int32_t playCount_ = 0;
 };
 
 }  // namespace engine

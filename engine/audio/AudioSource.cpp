@@ -25,6 +25,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("mute", &AudioSource::mute)
+      .runtimeField("isPlaying", &AudioSource::isPlaying)
+      .runtimeField("playCount", &AudioSource::playCount)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop)
       .op("Pause", &AudioSource::pause)
@@ -42,6 +44,7 @@ void AudioSource::play() {
   }
   state_ = State::Playing;
   startedAt_ = gameTime();
+  ++playCount_;
 }
 
 void AudioSource::stop() { state_ = State::Stopped; }

@@ -3,6 +3,7 @@
 // source plays from play() until the clip's length of game time has passed
 // (forever when looping) or stop(); time spent paused does not count. Muting
 // silences the output only: a muted source goes on playing. Deactivation stops it.
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -32,6 +33,8 @@ class AudioSource : public Component {
   bool isPaused() const { return state_ == State::Paused; }
   // Seconds into the clip (0 when stopped or finished).
   float time() const;
+  // Plays started since the source was made (with its scene, for a scene's source).
+  std::int32_t playCount() const { return playCount_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -44,6 +47,7 @@ class AudioSource : public Component {
   State state_ = State::Stopped;
   double startedAt_ = 0;      // game time at which the clip's start would have played
   double pausedPosition_ = 0;
+  std::int32_t playCount_ = 0;
 };
 
 }  // namespace engine

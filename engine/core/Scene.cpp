@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/ObjectPath.h"
+
 namespace engine {
 
 SceneObject& Scene::addRoot(std::unique_ptr<SceneObject> root) {
@@ -25,15 +27,6 @@ SceneObject* Scene::findTemplate(std::string_view name) const {
   return nullptr;
 }
 
-SceneObject* Scene::findByPath(std::string_view path) const {
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (const auto& r : roots_) {
-    if (r->name() != first) continue;
-    if (slash == std::string_view::npos) return r.get();
-    if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->sceneObject();
-  }
-  return nullptr;
-}
+SceneObject* Scene::findByPath(std::string_view path) const { return followPath(roots_, path); }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class Scene {
   const std::string& path() const { return path_; }
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   SceneObject* findTemplate(std::string_view name) const;
-  // An object by slash-separated path from a root ("Player/Model"), active or not.
+  // An object by slash-separated path from a root ("Player/Model", "Bulls/Bull[2]"), active or not.
   SceneObject* findByPath(std::string_view path) const;
 
   // ---- building a scene before it is added to the world ----

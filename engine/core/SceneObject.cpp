@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/base/Log.h"
+#include "engine/core/ObjectPath.h"
 
 namespace engine {
 
@@ -58,8 +60,12 @@ void SceneObject::setSceneOfSubtree(Scene* scene) {
 }
 
 std::string SceneObject::path() const {
-  std::string p = name_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  auto step = [](const SceneObject& o) {
+    if (o.parent_) return pathStep(o, o.parent_->children_);
+    return o.scene_ ? pathStep(o, o.scene_->roots()) : o.name_;
+  };
+  std::string p = step(*this);
+  for (const SceneObject* o = parent_; o; o = o->parent_) p = step(*o) + "/" + p;
   return p;
 }
 

@@ -44,7 +44,8 @@ class SceneObject : public Tracked {
   bool isLive() const { return live_; }
   // A template object of a scene: cloned, never live itself.
   bool isTemplate() const { return template_; }
-  // Slash-separated names from the scene root: "Player/Model".
+  // Slash-separated names from the scene root: "Player/Model"; the k-th of
+  // siblings sharing a name is "Name[k]" from k = 2 (engine/core/ObjectPath.h).
   std::string path() const;
 
   // Adds a made component; it is set up at once if this object is live and active.

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/base/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 
@@ -132,21 +133,9 @@ std::size_t Transform::siblingIndex() const {
 }
 
 Transform* Transform::find(std::string_view relativePath) const {
-  const SceneObject* at = &owner_;
-  while (!relativePath.empty()) {
-    const std::size_t slash = relativePath.find('/');
-    const std::string_view name = relativePath.substr(0, slash);
-    const SceneObject* next = nullptr;
-    for (const auto& c : at->children_)
-      if (c->name() == name) {
-        next = c.get();
-        break;
-      }
-    if (!next) return nullptr;
-    at = next;
-    relativePath = slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
-  }
-  return const_cast<Transform*>(&at->transform_);
+  if (relativePath.empty()) return const_cast<Transform*>(this);
+  SceneObject* found = followPath(owner_.children_, relativePath);
+  return found ? &found->transform_ : nullptr;
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {

@@ -59,7 +59,7 @@ class Transform {
   std::size_t childCount() const;
   Transform& child(std::size_t index) const;
   std::size_t siblingIndex() const;
-  Transform* find(std::string_view relativePath) const;  // "A/B" among descendants
+  Transform* find(std::string_view relativePath) const;  // "A/B" or "A[2]/B" among descendants
   bool isChildOf(const Transform& ancestor) const;       // true for itself too
   Transform& root();
 

@@ -30,6 +30,9 @@ void dumpObject(const SceneObject& o, json& out) {
     fields["type"] = c->typeInfo().name;
     fields["enabled"] = c->enabled();
     for (const FieldInfo* f : c->typeInfo().allFields()) fields[f->name] = f->type->write(f->in(*c));
+    json runtime = json::object();
+    for (const RuntimeFieldInfo* f : c->typeInfo().allRuntimeFields()) runtime[f->name] = f->write(*c);
+    if (!runtime.empty()) fields["runtime"] = std::move(runtime);
     components.push_back(std::move(fields));
   }
   entry["components"] = std::move(components);

@@ -92,12 +92,17 @@ json writeObjectRef(const SceneObject* o) {
 Component* readComponentRef(const json& j, LoadContext& c, const JsonPath& p, const char* wanted,
                             Component* (*pick)(SceneObject&, const TypeInfo*)) {
   if (j.is_null()) return nullptr;
-  const bool wellFormed = j.is_object() && j.contains("ref") && j["ref"].is_string() &&
+  // The object is a scene object ("ref") or a template's object ("template").
+  const char* by = j.is_object() && j.contains("template") ? "template" : "ref";
+  const bool wellFormed = j.is_object() && j.contains(by) && j[by].is_string() &&
                           (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
   if (!wellFormed)
-    c.fail(p, std::string("expected { \"ref\": \"Path/To/Object\", \"component\": \"Type\" } for a ") + wanted +
-                  ", or null, found " + j.dump());
-  SceneObject* object = c.resolveObject(j["ref"].get<std::string>(), p.key("ref"));
+    c.fail(p, std::string("expected { \"ref\": \"Path/To/Object\", \"component\": \"Type\" } or { \"template\": "
+                          "\"Name\", \"component\": \"Type\" } for a ") +
+                  wanted + ", or null, found " + j.dump());
+  const std::string name = j[by].get<std::string>();
+  SceneObject* object = by == std::string_view("template") ? c.resolveTemplate(name, p.key(by))
+                                                           : c.resolveObject(name, p.key(by));
   const TypeInfo* named = nullptr;
   if (j.contains("component")) {
     named = TypeRegistry::find(j["component"].get<std::string>());

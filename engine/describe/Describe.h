@@ -169,8 +169,9 @@ struct TypeDescOf<Event<A...>> {
 template <class C>
 class TypeBuilder {
  public:
-  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops, const TypeInfo** base, const TypeInfo* owner)
-      : fields_(fields), ops_(ops), base_(base), owner_(owner) {}
+  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops, const TypeInfo** base, const TypeInfo* owner,
+              std::vector<RuntimeFieldInfo>* runtimeFields = nullptr)
+      : fields_(fields), ops_(ops), base_(base), owner_(owner), runtimeFields_(runtimeFields) {}
 
   // An authored field, in declaration order.
   template <class F, class K>
@@ -200,6 +201,22 @@ class TypeBuilder {
   TypeBuilder& atLeast(float limit) {
     detail::checkLowerLimitField(fields_.back());
     fields_.back().attributes.atLeast = limit;
+    return *this;
+  }
+
+  // A run-time value read through a const getter (components only): shown by
+  // the dump and the inspector, read-only, refused in scene files.
+  template <class F, class K>
+    requires(std::is_base_of_v<K, C> && std::is_base_of_v<Component, C>)
+  TypeBuilder& runtimeField(std::string name, F (K::*getter)() const) {
+    RuntimeFieldInfo f;
+    f.name = std::move(name);
+    f.type = &typeDesc<std::remove_cvref_t<F>>();
+    f.write = [getter](Component& component) {
+      const std::remove_cvref_t<F> value = (static_cast<C&>(component).*getter)();
+      return typeDesc<std::remove_cvref_t<F>>().write(&value);
+    };
+    runtimeFields_->push_back(std::move(f));
     return *this;
   }
 
@@ -257,6 +274,7 @@ class TypeBuilder {
   std::vector<OpInfo>* ops_;
   const TypeInfo** base_;
   const TypeInfo* owner_;
+  std::vector<RuntimeFieldInfo>* runtimeFields_;
 };
 
 // ---- records ---------------------------------------------------------------
@@ -301,7 +319,7 @@ TypeInfo& buildType(const char* name) {
   info.name = name;
   if constexpr (!std::is_abstract_v<C>) info.create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
   info.cast = [](Component* c) -> void* { return static_cast<C*>(c); };
-  TypeBuilder<C> builder(info.fields, &info.ops, &info.base, &info);
+  TypeBuilder<C> builder(info.fields, &info.ops, &info.base, &info, &info.runtimeFields);
   C::describe(builder);
   return info;
 }

@@ -19,7 +19,9 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
   t.field("mass", &RigidBody::mass_)
       .field("useGravity", &RigidBody::useGravity_)
       .field("isKinematic", &RigidBody::isKinematic_)
-      .field("freezeRotation", &RigidBody::freezeRotation_);
+      .field("freezeRotation", &RigidBody::freezeRotation_)
+      .runtimeField("velocity", &RigidBody::velocity)
+      .runtimeField("angularVelocity", &RigidBody::angularVelocity);
 }
 
 RigidBody::~RigidBody() {

@@ -48,6 +48,18 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
   return list;
 }
 
+std::vector<const RuntimeFieldInfo*> TypeInfo::allRuntimeFields() const {
+  std::vector<const RuntimeFieldInfo*> list = base ? base->allRuntimeFields() : std::vector<const RuntimeFieldInfo*>{};
+  for (const RuntimeFieldInfo& f : runtimeFields) list.push_back(&f);
+  return list;
+}
+
+const RuntimeFieldInfo* TypeInfo::findRuntimeField(std::string_view fieldName) const {
+  for (const RuntimeFieldInfo& f : runtimeFields)
+    if (f.name == fieldName) return &f;
+  return base ? base->findRuntimeField(fieldName) : nullptr;
+}
+
 const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)
     if (f.name == fieldName) return &f;

@@ -36,6 +36,14 @@ struct FieldInfo {
   void* in(Component& component) const;    // the field inside a component
 };
 
+// A run-time value of a component, read through a getter: the dump and the
+// inspector show it, marked read-only; scene files cannot set it.
+struct RuntimeFieldInfo {
+  std::string name;
+  const TypeDesc* type = nullptr;
+  std::function<nlohmann::json(Component&)> write;  // the present value, written as its type writes it
+};
+
 struct OpInfo {
   std::string name;
   std::vector<const TypeDesc*> params;
@@ -54,8 +62,11 @@ struct TypeInfo {
   void* (*cast)(Component*) = nullptr;               // to the class's own pointer
   std::vector<FieldInfo> fields;                     // declared here; the base's come first in allFields()
   std::vector<OpInfo> ops;
+  std::vector<RuntimeFieldInfo> runtimeFields;       // declared here; the base's come first in allRuntimeFields()
 
   std::vector<const FieldInfo*> allFields() const;
+  std::vector<const RuntimeFieldInfo*> allRuntimeFields() const;
+  const RuntimeFieldInfo* findRuntimeField(std::string_view fieldName) const;
   const FieldInfo* findField(std::string_view fieldName) const;
   const OpInfo* findOp(std::string_view opName) const;
   bool isA(const TypeInfo& other) const;

@@ -27,6 +27,8 @@ void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
       .field("shapeScale", &ParticleEffect::shapeScale)
       .field("startColor", &ParticleEffect::startColor)
       .field("subEmitters", &ParticleEffect::subEmitters)
+      .runtimeField("isPlaying", &ParticleEffect::isPlaying)
+      .runtimeField("playCount", &ParticleEffect::playCount)
       .op("Play", &ParticleEffect::play)
       .op("Stop", &ParticleEffect::stop)
       .op("Clear", &ParticleEffect::clear);
@@ -53,6 +55,7 @@ void ParticleEffect::play() {
     if (!e->isActiveAndEnabled() || e->isPlaying()) continue;
     e->playing_ = true;
     e->startedAt_ = now;
+    ++e->playCount_;
   }
 }
 

@@ -34,6 +34,8 @@ class ParticleEffect : public Component {
   // Removes the living particles: an effect whose emission is over stops playing.
   void clear();
   bool isPlaying() const;
+  // Times the effect started playing since it was made (with its scene, for a scene's effect).
+  std::int32_t playCount() const { return playCount_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -46,6 +48,7 @@ class ParticleEffect : public Component {
 
   bool playing_ = false;
   double startedAt_ = 0;  // game time
+  std::int32_t playCount_ = 0;
 };
 
 }  // namespace engine

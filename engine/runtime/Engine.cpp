@@ -155,6 +155,16 @@ bool Engine::callsScheduled(const Component& component, std::string_view operati
 void Engine::loadScene(int buildIndex, LoadSceneMode mode) { requestLoad(buildIndex, "", mode, nullptr); }
 void Engine::loadScene(const std::string& name, LoadSceneMode mode) { requestLoad(-1, name, mode, nullptr); }
 
+void Engine::reloadActiveScene() {
+  const Scene& running = activeScene();
+  if (running.path().empty()) {
+    Log::error("cannot reload the scene \"" + running.name() + "\": it was not loaded from a file");
+    return;
+  }
+  loadRequests_.push_back({running.path(), running.name(), running.buildIndex(), LoadSceneMode::Single, nullptr,
+                           time_.frameCount});
+}
+
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(int buildIndex, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   requestLoad(buildIndex, "", mode, op);

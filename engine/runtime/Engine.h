@@ -67,7 +67,10 @@ class Engine : public World {
   BuildList& buildList() { return buildList_; }
   // Loads happen at the end of the frame tick (the running scene stays if the file cannot be loaded).
   void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // By the scene's own name, else its file name (BuildList::indexOf).
   void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads the active scene's own file again, as the only scene: the restart of a game.
+  void reloadActiveScene();
   // Completes at the end of the next frame tick; a routine can co_await the handle.
   std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

@@ -9,6 +9,27 @@
 
 namespace engine {
 
+namespace {
+
+// The scene's "name" field, else its file name. A file that cannot be read
+// keeps its file name here: loading it reports what is wrong.
+std::string nameInFile(const std::string& file) {
+  try {
+    const nlohmann::json doc = readJsonFile(file);
+    if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) return doc["name"].get<std::string>();
+  } catch (const LoadError&) {
+  }
+  return BuildList::sceneNameOf(file);
+}
+
+std::filesystem::path canonical(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(path, ignored);
+  return p.empty() ? std::filesystem::path(path).lexically_normal() : p;
+}
+
+}  // namespace
+
 BuildList BuildList::load(const std::string& path) {
   const nlohmann::json doc = readJsonFile(path);
   const JsonPath root;
@@ -18,11 +39,17 @@ BuildList BuildList::load(const std::string& path) {
   BuildList list;
   const nlohmann::json& scenes = doc["scenes"];
   for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const JsonPath at = root.key("scenes").index(i);
     if (!scenes[i].is_string())
-      throw LoadError(path + ": " + root.key("scenes").index(i).str() + ": expected a scene file path, found " +
-                      scenes[i].dump());
+      throw LoadError(path + ": " + at.str() + ": expected a scene file path, found " + scenes[i].dump());
     const std::string file = (folder / scenes[i].get<std::string>()).string();
-    list.add(sceneNameOf(file), file);
+    const std::string name = nameInFile(file);
+    for (std::size_t earlier = 0; earlier < list.entries_.size(); ++earlier)
+      if (list.entries_[earlier].name == name)
+        throw LoadError(path + ": " + at.str() + ": the scene \"" + name + "\" (" + scenes[i].get<std::string>() +
+                        ") has the name of " + root.key("scenes").index(earlier).str() + " (" +
+                        scenes[earlier].get<std::string>() + "): scenes are loaded by name, so names must differ");
+    list.add(name, file);
   }
   return list;
 }
@@ -35,6 +62,15 @@ const BuildList::Entry* BuildList::at(int index) const {
 std::optional<int> BuildList::indexOf(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].name == name) return static_cast<int>(i);
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (sceneNameOf(entries_[i].path) == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::optional<int> BuildList::indexOfFile(const std::string& path) const {
+  const std::filesystem::path wanted = canonical(path);
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (canonical(entries_[i].path) == wanted) return static_cast<int>(i);
   return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The scene files in build order (content/build.json); index 0 is the start-up
-// scene. A scene's name is its file name up to the first dot: "Dodge.json" -> "Dodge".
+// scene. A scene's name is its file's "name" field, or, without one, its file
+// name up to the first dot ("Dodge.json" -> "Dodge"). Two scenes of one name
+// are refused, so that a name designates one file.
 //   { "scenes": ["Startup.json", "Menu.json", "Dodge.json"] }   (paths relative to the list)
 #include <optional>
 #include <string>
@@ -15,14 +17,17 @@ class BuildList {
     std::string path;
   };
 
-  // Throws LoadError naming the file and JSON path.
+  // Throws LoadError naming the file and JSON path (two scenes of one name included).
   static BuildList load(const std::string& path);
   void add(std::string name, std::string path) { entries_.push_back({std::move(name), std::move(path)}); }
 
   const std::vector<Entry>& entries() const { return entries_; }
   std::size_t size() const { return entries_.size(); }
   const Entry* at(int index) const;
+  // By the scene's own name first, then by its file name.
   std::optional<int> indexOf(std::string_view name) const;
+  // The entry of this very file (however the path is spelled), if the list has it.
+  std::optional<int> indexOfFile(const std::string& path) const;
   static std::string sceneNameOf(const std::string& path);
 
  private:

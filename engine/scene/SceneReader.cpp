@@ -23,17 +23,6 @@ SceneObject* findUnder(const SceneObject& root, std::string_view rest) {
   return t ? &t->sceneObject() : nullptr;
 }
 
-SceneObject* findInRoots(const std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view path) {
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (const auto& r : roots) {
-    if (r->name() != first) continue;
-    if (slash == std::string_view::npos) return r.get();
-    if (SceneObject* found = findUnder(*r, path.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // Builds one scene in two passes: structure first (objects, components,
@@ -95,7 +84,7 @@ class SceneReader::Builder : public LoadContext {
         if (found) return found;
       }
     }
-    if (SceneObject* found = findInRoots(scene_->roots(), path)) return found;
+    if (SceneObject* found = scene_->findByPath(path)) return found;
     fail(at, "no object at path \"" + std::string(path) + "\"");
   }
 
@@ -244,6 +233,8 @@ class SceneReader::Builder : public LoadContext {
         continue;
       }
       const FieldInfo* field = type.findField(key);
+      if (!field && type.findRuntimeField(key))
+        fail(path.key(key), type.name + "'s \"" + key + "\" is a run-time value (read-only): scene files cannot set it");
       if (!field) fail(path.key(key), type.name + " has no field \"" + key + "\"");
       field->type->read(field->in(c), value, *this, path.key(key));
     }

@@ -171,6 +171,27 @@ bool Settings::save() {
 
 const std::string& Settings::path() const { return path_; }
 
+bool Settings::copyValuesFrom(const std::string& otherPath) {
+  std::string text;
+  std::string problem;
+  std::map<std::string, int, std::less<>> copied;
+  switch (readSmallFile(otherPath, text, problem)) {
+    case ReadResult::Missing: problem = "no such file"; break;
+    case ReadResult::Failed: break;
+    case ReadResult::Read: problem = parseValues(text, copied); break;
+  }
+  if (!problem.empty()) {
+    Log::error("cannot copy the settings of " + otherPath + ": " + problem);
+    return false;
+  }
+  if (copied != values_) {
+    values_ = std::move(copied);
+    unsaved_ = true;
+  }
+  save();
+  return true;
+}
+
 std::string Settings::defaultPath() {
   // The XDG rules ignore a relative XDG_DATA_HOME.
   const char* dataHome = std::getenv("XDG_DATA_HOME");

@@ -34,6 +34,11 @@ class Settings {
 
   const std::string& path() const;
 
+  // Replaces every value with those stored in another settings file, which is only read (never
+  // moved aside nor written), and writes them through. False, with an error line naming that file,
+  // when it is missing, unreadable or damaged; the values are then as they were.
+  bool copyValuesFrom(const std::string& otherPath);
+
   // $XDG_DATA_HOME/zuro/settings.json, else ~/.local/share/zuro/settings.json. The folder is created
   // at the first write.
   static std::string defaultPath();

@@ -104,8 +104,7 @@ engine::Routine GameSettings_Dodge::GameOver() {
 }
 
 void GameSettings_Dodge::RestartScene() {
-  engine::Engine& engine = engine::Engine::current();
-  engine.loadScene(engine.activeScene().name(), engine::LoadSceneMode::Single);
+  engine::Engine::current().reloadActiveScene();
 }
 
 }  // namespace Velk::ZURO_KIT

@@ -30,8 +30,7 @@ void UiManager::GameOver() {
 }
 
 void UiManager::ReStart() {
-  engine::Engine& engine = engine::Engine::current();
-  engine.loadScene(engine.activeScene().name(), engine::LoadSceneMode::Single);
+  engine::Engine::current().reloadActiveScene();
   showGameOverUI(false);
 }
 

@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::size_t kValueWidth = 48;  // characters of a field's value before it is cut
 
+std::string shortened(std::string value) {
+  return value.size() > kValueWidth ? value.substr(0, kValueWidth - 3) + "..." : value;
+}
+
 void collect(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
   out.push_back(&o);
   for (const auto& child : o.children()) collect(*child, out);
@@ -122,11 +126,10 @@ std::vector<std::string> DebugOverlay::lines(const Figures& figures) const {
   for (const auto& component : o->components()) {
     const engine::TypeInfo& type = component->typeInfo();
     out.push_back(type.name + (component->enabled() ? "" : " (disabled)"));
-    for (const engine::FieldInfo* field : type.allFields()) {
-      std::string value = field->type->write(field->in(*component)).dump();
-      if (value.size() > kValueWidth) value = value.substr(0, kValueWidth - 3) + "...";
-      out.push_back("  " + field->name + ": " + value);
-    }
+    for (const engine::FieldInfo* field : type.allFields())
+      out.push_back("  " + field->name + ": " + shortened(field->type->write(field->in(*component)).dump()));
+    for (const engine::RuntimeFieldInfo* field : type.allRuntimeFields())
+      out.push_back("  " + field->name + ": " + shortened(field->write(*component).dump()) + "  (read-only)");
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The debug overlay (F1): frames per second, frame time, drawing time, object
-// and particle counts, and the reflected fields of the selected object. Page
+// and particle counts, and the reflected fields of the selected object, its
+// run-time values marked read-only. Page
 // Up and Page Down walk through the objects; a right click picks the UI
 // element or the renderer under the pointer.
 #include <string>

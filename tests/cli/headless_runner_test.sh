@@ -48,5 +48,34 @@ grep -qx '\[info\] SimulatedAdsSDK ShowRewardAd(adid, none)' "$work/out" ||
 expect_exit 2 "the window without a display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zuro"
 grep -q 'cannot open the window: no display' "$work/out" || { fail "the message for a missing display"; cat "$work/out"; }
 
+# --settings-from: the run starts from a copy; the file itself is only read.
+printf '{\n  "CurrentLevel": 3\n}\n' >"$work/level3.json"
+cp "$work/level3.json" "$work/level3.orig"
+expect_exit 0 "a run from stored settings" "$zuro" run --headless --scene "$work/probe.json" --frames 2 --settings-from "$work/level3.json"
+expect_exit 0 "a run from stored settings into --settings" "$zuro" run --headless --scene "$work/probe.json" --frames 2 \
+  --settings-from "$work/level3.json" --settings "$work/run-settings.json"
+grep -q '"CurrentLevel": 3' "$work/run-settings.json" || fail "--settings receives the copied values"
+cmp -s "$work/level3.json" "$work/level3.orig" || fail "--settings-from leaves its file untouched"
+expect_exit 2 "--settings-from a missing file" "$zuro" run --headless --scene "$work/probe.json" --settings-from "$work/none.json"
+grep -q "cannot copy the settings of $work/none.json: no such file" "$work/out" || { fail "the missing settings are named"; cat "$work/out"; }
+printf 'not json' >"$work/damaged.json"
+expect_exit 2 "--settings-from a damaged file" "$zuro" run --headless --scene "$work/probe.json" --settings-from "$work/damaged.json"
+[ -f "$work/damaged.json" ] && [ ! -e "$work/damaged.json.damaged" ] || fail "a damaged --settings-from file is left where it is"
+expect_exit 2 "--settings-from and --settings the same file" "$zuro" run --headless --scene "$work/probe.json" \
+  --settings-from "$work/level3.json" --settings "$work/./level3.json"
+
+# Scenes by their own name: --scene finds the build index of that very file, and names are unique.
+mkdir -p "$work/copy"
+printf '{ "scenes": ["probe.json"] }' >"$work/build.json"
+cp "$work/probe.json" "$work/copy/probe.json"
+expect_exit 0 "a listed scene" "$zuro" run --headless --build "$work/build.json" --scene "$work/probe.json" --frames 1 --dump "$work/listed.json"
+grep -q '"buildIndex": 0' "$work/listed.json" || fail "a listed scene has its build index"
+expect_exit 0 "a copy outside the list" "$zuro" run --headless --build "$work/build.json" --scene "$work/copy/probe.json" --frames 1 --dump "$work/copy.json"
+grep -q '"buildIndex": -1' "$work/copy.json" || fail "a file of the same name elsewhere is not the listed scene"
+printf '{ "scenes": ["probe.json", "copy/probe.json"] }' >"$work/twice.json"
+expect_exit 2 "two scenes of one name" "$zuro" run --headless --build "$work/twice.json"
+grep -q 'twice.json: \$.scenes\[1\]: the scene "ProbeScene" (copy/probe.json) has the name of \$.scenes\[0\] (probe.json)' "$work/out" ||
+  { fail "two scenes of one name are named"; cat "$work/out"; }
+
 [ "$failures" -eq 0 ] && echo "all headless runner checks passed"
 exit "$failures"

@@ -295,6 +295,25 @@ TEST_F(SceneLoad, TemplatesAreKnownByTheirKeyEvenWhenNamedOtherwise) {
   EXPECT_EQ(std::count(loadLog.begin(), loadLog.end(), "Second onValidate"), 1);
 }
 
+// Fields typed by component may name a component of a template object (a spawner's prefab).
+TEST_F(SceneLoad, AComponentReferenceCanNameATemplatesComponent) {
+  std::unique_ptr<Scene> scene = fromText(R"({
+    "templates": { "Bull": { "components": [ { "type": "LoadedPart" } ], "children": [ { "name": "Horn", "components": [ { "type": "LoadedPart" } ] } ] } },
+    "objects": [ { "name": "Spawner", "components": [
+      { "type": "LoadedPart", "Buddy": { "template": "Bull", "component": "LoadedPart" } },
+      { "type": "LoadedPart", "Buddy": { "template": "Bull/Horn" } } ] } ]
+  })");
+  SceneObject* bull = scene->findTemplate("Bull");
+  ASSERT_NE(bull, nullptr);
+  const auto& parts = scene->findByPath("Spawner")->getComponents<LoadedPart>();
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0]->Buddy.get(), partOf(bull));
+  ASSERT_NE(bull->transform().find("Horn"), nullptr);
+  EXPECT_EQ(parts[1]->Buddy.get(), partOf(&bull->transform().find("Horn")->sceneObject()));
+  EXPECT_EQ(typeDesc<Ref<LoadedPart>>().write(&parts[0]->Buddy), (nlohmann::json{{"template", "Bull"}, {"component", "LoadedPart"}}))
+      << "written back in the form it is read";
+}
+
 struct LoadFailure {
   const char* name;
   const char* text;
@@ -359,6 +378,14 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"OverrideOfAMissingChild", R"({ "templates": { "Bull": { "components": [ { "type": "LoadedPart" } ] } },
                       "objects": [ { "instance": "Bull", "overrides": { "Tail:LoadedPart": { "Speed": 2 } } } ] })",
                     "$.objects[0].overrides[\"Tail:LoadedPart\"]", "the instance has no object \"Tail\""},
+        LoadFailure{"TemplateComponentOfAnUnknownTemplate", R"({ "objects": [ { "name": "A", "components": [ { "type": "LoadedPart", "Buddy": { "template": "Cow", "component": "LoadedPart" } } ] } ] })",
+                    "$.objects[0].components[0].Buddy.template", "no template named \"Cow\""},
+        LoadFailure{"TemplateWithoutTheComponent", R"({ "templates": { "Cow": { } },
+                      "objects": [ { "name": "A", "components": [ { "type": "LoadedPart", "Buddy": { "template": "Cow", "component": "LoadedPart" } } ] } ] })",
+                    "$.objects[0].components[0].Buddy", "object \"Cow\" has no LoadedPart"},
+        LoadFailure{"ComponentReferenceWithRefAndTemplate", R"({ "templates": { "Cow": { } },
+                      "objects": [ { "name": "A", "components": [ { "type": "LoadedPart", "Buddy": { "template": "Cow", "ref": "A" } } ] } ] })",
+                    "$.objects[0].components[0].Buddy", "{ \"template\": \"Name\", \"component\": \"Type\" }"},
         LoadFailure{"OverrideOfAMissingComponent", R"({ "templates": { "Bull": { "name": "Bull" } },
                       "objects": [ { "instance": "Bull", "overrides": { "LoadedPart": { "Speed": 2 } } } ] })",
                     "$.objects[0].overrides.LoadedPart", "object \"Bull\" has no LoadedPart"}),

@@ -95,6 +95,29 @@ TEST_F(SettingsStore, MissingFileIsAnEmptyStoreWithoutMessagesOrWrites) {
   EXPECT_TRUE(folderEntries().empty());
 }
 
+TEST_F(SettingsStore, ACopyOfAnotherFileReplacesTheValuesAndLeavesThatFileAsItWas) {
+  const std::string source = (folder / "level3.json").string();
+  const std::string stored = "{\n  \"CurrentLevel\": 3,\n  \"Coins\": 40\n}\n";
+  writeText(source, stored);
+  {
+    Settings settings(file);
+    settings.setInt("Old", 1);
+    ASSERT_TRUE(settings.copyValuesFrom(source));
+    EXPECT_EQ(settings.getInt("CurrentLevel"), 3);
+    EXPECT_FALSE(settings.hasKey("Old"));
+    settings.setInt("CurrentLevel", 4);
+  }
+  EXPECT_EQ(Settings(file).getInt("CurrentLevel"), 4) << "written through to its own file";
+  EXPECT_EQ(Settings(file).getInt("Coins"), 40);
+  EXPECT_EQ(readText(source), stored);
+  EXPECT_FALSE(loggedError());
+
+  Settings settings(file);
+  EXPECT_FALSE(settings.copyValuesFrom((folder / "none.json").string()));
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, (folder / "none.json").string() + ": no such file"));
+  EXPECT_EQ(settings.getInt("CurrentLevel"), 4);
+}
+
 TEST_F(SettingsStore, DeletesAreWrittenThrough) {
   {
     Settings settings(file);
@@ -202,6 +225,22 @@ TEST_P(SettingsDamaged, IsReportedMovedAsideAndReplacedByAnEmptyStore) {
 
   settings.setInt("a", 9);
   EXPECT_EQ(Settings(file).getInt("a"), 9);
+}
+
+// The source of a copy (--settings-from) is only read: refused, named, and left where it is.
+TEST_P(SettingsDamaged, AsTheSourceOfACopyIsRefusedAndLeftAsItIs) {
+  const DamagedCase& damaged = GetParam();
+  const std::string source = (folder / "source.json").string();
+  writeText(source, damaged.content);
+  Settings settings(file);
+  settings.setInt("kept", 1);
+
+  EXPECT_FALSE(settings.copyValuesFrom(source));
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "cannot copy the settings of " + source + ": "));
+  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, damaged.problem));
+  EXPECT_EQ(readText(source), damaged.content);
+  EXPECT_EQ(folderEntries(), (std::set<std::string>{"settings.json", "source.json"}));
+  EXPECT_EQ(settings.getInt("kept"), 1) << "the values stay as they were";
 }
 
 INSTANTIATE_TEST_SUITE_P(
