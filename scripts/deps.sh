@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev  # the window
   fonts-dejavu-core fonts-wqy-microhei  # UI text, Chinese fallback
   xvfb xauth                            # window smoke test without a display
+  xdotool                               # window smoke test: plays a drag into the window to record it
 )
 
 missing=()

@@ -54,7 +54,7 @@ class Collider : public Component {
   static constexpr float kMinimumExtent = 1e-4f;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsWorld;  // asks the shape questions and keeps the runtime fields below
 
   // The shape in world units for an object of this world scale, centred on its own origin.
   virtual std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) const = 0;

@@ -48,11 +48,9 @@ class PhysicsWorld {
   // One hit per collider, nearest first.
   std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layers);
 
- private:
-  friend class Collider;
-  friend class RigidBody;
-  struct Impl;
-
+  // Membership, for Collider and RigidBody from their lifecycle calls and setters only:
+  // they join when enabled, leave when disabled or destroyed, and say when a value
+  // that shapes the simulation changed.
   void add(Collider& collider);
   void remove(Collider& collider);
   void changed(Collider& collider);
@@ -61,6 +59,9 @@ class PhysicsWorld {
   void changed(RigidBody& body);
   // Brings colliders and bodies that joined or changed since the last call into Bullet.
   void prepare();
+
+ private:
+  struct Impl;  // engine/physics/PhysicsWorldImpl.h
 
   std::unique_ptr<Impl> impl_;
 };

@@ -75,7 +75,7 @@ class RigidBody : public Component {
   void onDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsWorld;  // keeps the runtime fields below while the body takes part
 
   bool acceptsVector(Vector3 v, const char* what) const;
   void changed();

@@ -16,7 +16,6 @@
 namespace desktop {
 
 using engine::Color;
-using engine::Vector2;
 using engine::Vector3;
 using Mesh = engine::MeshRenderer::Mesh;
 
@@ -68,41 +67,10 @@ uniform vec4 color;
 out vec4 result;
 void main() { result = color; })";
 
-constexpr std::size_t kMaximumReceivers = 255;  // stencil marks
-constexpr float kLowDetailShare = 0.06f;
 constexpr float kShadowStrength = 0.35f;  // how much of the light a shadow takes away
 constexpr float kShadowLift = 0.002f;     // above the ground, so that the shadow wins the depth test
 constexpr float kTextMeshRaster = 64;     // pixels per em of 3D text glyphs
 constexpr int kDefaultTextMeshSize = 10;  // a text mesh of font size 0 and character size 1 is one unit tall per em
-
-// The six planes of what a camera sees, from its view-projection matrix; a sphere wholly outside
-// one of them is not drawn.
-class Frustum {
- public:
-  explicit Frustum(const Matrix4& clip) {
-    for (int i = 0; i < 3; ++i)
-      for (float sign : {1.0f, -1.0f}) {
-        float plane[4];
-        for (int c = 0; c < 4; ++c) plane[c] = clip.at(3, c) + sign * clip.at(i, c);
-        const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-        if (length > 0)
-          for (float& v : plane) v /= length;
-        planes_.push_back({plane[0], plane[1], plane[2], plane[3]});
-      }
-  }
-  bool sees(Vector3 centre, float radius) const {
-    for (const auto& p : planes_)
-      if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
-    return true;
-  }
-
- private:
-  std::vector<std::array<float, 4>> planes_;
-};
-
-bool isReceiver(const engine::MeshRenderer& m) {
-  return m.mesh == Mesh::Plane && m.transform().up().y > 0.9f;
-}
 
 }  // namespace
 
@@ -120,77 +88,39 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures, VertexBatch& batch, FontL
   shadowUniforms_ = {shadow_.uniform("transform"), shadow_.uniform("color")};
 }
 
-Matrix4 SceneRenderer::worldMatrix(const engine::Transform& t) {
-  const Matrix4 local = Matrix4::trs(t.localPosition(), t.localRotation(), t.localScale());
-  return t.parent() ? worldMatrix(*t.parent()) * local : local;
-}
-
-SceneRenderer::Lighting SceneRenderer::lightingOf(const engine::Light* light) {
-  if (!light) {
-    // No light in the scene: a soft light from above and behind the viewer, no shadows.
-    return {Vector3(0.3f, -0.8f, 0.5f).normalized(), Color(0.55f, 0.55f, 0.55f), Color(0.5f, 0.5f, 0.5f), false};
+GLuint SceneRenderer::textureOf(const MeshItem& item) {
+  switch (item.texture) {
+    case MeshItem::Texture::White: return textures_.white();
+    case MeshItem::Texture::Placeholder: return textures_.placeholder();
+    case MeshItem::Texture::Named: return textures_.named(*item.textureName);
   }
-  const Color c = light->color * light->intensity;
-  return {light->transform().forward().normalized(), Color(c.r, c.g, c.b, 1), light->ambientColor, light->shadows};
+  return textures_.white();
 }
 
-SceneRenderer::MeshItem SceneRenderer::prepare(engine::MeshRenderer& r, Vector3 cameraPosition, Vector3 depthAxis,
-                                               bool small) {
-  MeshItem item{&r,
-                worldMatrix(r.transform()),
-                Vector3::dot(r.transform().position() - cameraPosition, depthAxis),
-                textures_.white(),
-                false,
-                static_cast<int>(small ? MeshBuilder::Detail::Low : MeshBuilder::Detail::High),
-                {}};
-  const std::shared_ptr<engine::Material>& material = r.sharedMaterial();
-  Color color = Color::white();
-  Vector2 scale{1, 1}, offset;
-  if (!material) {
-    if (reportedNoMaterial_.insert(r.sceneObject().path()).second)
-      engine::Log::error("mesh renderer on \"" + r.sceneObject().path() + "\" has no material; drawing a placeholder");
-    item.texture = textures_.placeholder();
-  } else {
-    color = material->color;
-    scale = material->mainTextureScale;
-    offset = material->mainTextureOffset;
-    if (!material->mainTexture.empty()) item.texture = textures_.named(material->mainTexture);
-  }
-  item.mirrored = item.model.determinant3() < 0;
-  std::copy(item.model.m.begin(), item.model.m.end(), item.instance.model);
-  const std::array<float, 9> normal = item.model.normalMatrix();
-  std::copy(normal.begin(), normal.end(), item.instance.normal);
-  const float look[4] = {color.r, color.g, color.b, color.a}, uv[4] = {scale.x, scale.y, offset.x, offset.y};
-  std::copy(look, look + 4, item.instance.color);
-  std::copy(uv, uv + 4, item.instance.uvTransform);
-  return item;
+bool SceneRenderer::sameDraw(const MeshDraw& a, const MeshDraw& b) {
+  return a.item->renderer->mesh == b.item->renderer->mesh && a.item->detail == b.item->detail &&
+         a.texture == b.texture && a.item->mirrored == b.item->mirrored;
 }
 
-bool SceneRenderer::sameDraw(const MeshItem& a, const MeshItem& b) {
-  return a.renderer->mesh == b.renderer->mesh && a.detail == b.detail && a.texture == b.texture && a.mirrored == b.mirrored;
-}
-
-void SceneRenderer::drawRuns(const std::vector<MeshItem>& items) {
+void SceneRenderer::drawRuns(const std::vector<MeshDraw>& draws) {
   std::vector<MeshInstance> instances;
-  for (std::size_t first = 0; first < items.size();) {
+  for (std::size_t first = 0; first < draws.size();) {
     std::size_t last = first;
     instances.clear();
-    while (last < items.size() && sameDraw(items[first], items[last])) instances.push_back(items[last++].instance);
-    glBindTexture(GL_TEXTURE_2D, items[first].texture);
+    while (last < draws.size() && sameDraw(draws[first], draws[last])) instances.push_back(draws[last++].item->instance);
+    const MeshItem& item = *draws[first].item;
+    glBindTexture(GL_TEXTURE_2D, draws[first].texture);
     // A mirroring placement turns the triangles' winding around.
-    glFrontFace(items[first].mirrored ? GL_CCW : GL_CW);
-    meshes_[static_cast<int>(items[first].renderer->mesh)][items[first].detail]->draw(instances);
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    meshes_[static_cast<int>(item.renderer->mesh)][item.detail]->draw(instances);
     stats_.meshes += static_cast<int>(instances.size());
     ++stats_.drawCalls;
     first = last;
   }
 }
 
-void SceneRenderer::drawShadows(const std::vector<MeshItem>& receivers, const std::vector<MeshItem>& casters,
-                                const Lighting& lighting) {
-  const Vector3 light = lighting.direction;
-  if (!lighting.shadows || light.y > -0.05f || receivers.empty()) return;
-  const Frustum frustum(viewProjection_);
+void SceneRenderer::drawShadows(const std::vector<ShadowPass>& passes, Vector3 light) {
+  if (passes.empty()) return;
   shadow_.use();
   glUniform4f(shadowUniforms_.color, 0, 0, 0, kShadowStrength);
   glEnable(GL_STENCIL_TEST);
@@ -201,30 +131,15 @@ void SceneRenderer::drawShadows(const std::vector<MeshItem>& receivers, const st
   // Each receiver marked its pixels with its number; a shadow pixel clears the mark, so overlapping
   // shadows darken once.
   glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-  std::array<std::vector<MeshInstance>, 6> byMesh;
-  for (std::size_t i = 0; i < receivers.size(); ++i) {
-    const engine::Bounds ground = receivers[i].renderer->bounds();
-    const float height = ground.center.y;
-    for (auto& list : byMesh) list.clear();
-    for (const MeshItem& caster : casters) {
-      const engine::Bounds b = caster.renderer->bounds();
-      if (b.min().y < height - 0.01f) continue;
-      // Where the shadow lands, roughly: the box's centre carried down the light, widened by the box.
-      const Vector3 centre = b.center + light * ((b.center.y - height) / -light.y);
-      const float spread = 0.5f * (b.size.x + b.size.z + b.size.y * std::hypot(light.x, light.z) / -light.y);
-      if (centre.x + spread < ground.min().x || centre.x - spread > ground.max().x ||
-          centre.z + spread < ground.min().z || centre.z - spread > ground.max().z ||
-          !frustum.sees(Vector3(centre.x, height, centre.z), spread))
-        continue;
-      byMesh[static_cast<int>(caster.renderer->mesh)].push_back(caster.instance);
-    }
-    const Matrix4 transform = viewProjection_ * Matrix4::planarShadow(light, height + kShadowLift);
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const ShadowPass& pass = passes[i];
+    const Matrix4 transform = viewProjection_ * Matrix4::planarShadow(light, pass.height + kShadowLift);
     glUniformMatrix4fv(shadowUniforms_.transform, 1, GL_FALSE, transform.data());
     glStencilFunc(GL_EQUAL, static_cast<GLint>(i + 1), 0xFF);
-    for (std::size_t kind = 0; kind < byMesh.size(); ++kind) {
-      if (byMesh[kind].empty()) continue;
-      meshes_[kind][static_cast<int>(MeshBuilder::Detail::Low)]->draw(byMesh[kind]);
-      stats_.shadows += static_cast<int>(byMesh[kind].size());
+    for (std::size_t kind = 0; kind < pass.byMesh.size(); ++kind) {
+      if (pass.byMesh[kind].empty()) continue;
+      meshes_[kind][static_cast<int>(MeshBuilder::Detail::Low)]->draw(pass.byMesh[kind]);
+      stats_.shadows += static_cast<int>(pass.byMesh[kind].size());
       ++stats_.drawCalls;
     }
   }
@@ -237,7 +152,7 @@ void SceneRenderer::drawShadows(const std::vector<MeshItem>& receivers, const st
 void SceneRenderer::drawLine(engine::LineRenderer& line, Vector3 cameraPosition) {
   const std::size_t count = line.positions.size();
   if (count < 2) return;
-  const Matrix4 toWorld = line.useWorldSpace ? Matrix4() : worldMatrix(line.transform());
+  const Matrix4 toWorld = line.useWorldSpace ? Matrix4() : SceneGather::worldMatrix(line.transform());
   std::vector<Vector3> points;
   points.reserve(count);
   for (const Vector3& p : line.positions) points.push_back(toWorld.transformPoint(p));
@@ -281,7 +196,7 @@ void SceneRenderer::drawTextMesh(engine::TextMesh& text) {
   const float vertical = (anchor / 3) * 0.5f;    // 0 upper, 0.5 middle, 1 lower
   float width = 0;
   for (float w : block.lineWidths) width = std::max(width, w);
-  const Matrix4 toWorld = worldMatrix(text.transform());
+  const Matrix4 toWorld = SceneGather::worldMatrix(text.transform());
   batch_.setTexture(fonts_.texture());
   for (const GlyphQuad& q : block.glyphs) {
     // Lines line up by the anchor's side; the block's anchor point sits at the object.
@@ -296,11 +211,10 @@ void SceneRenderer::drawTextMesh(engine::TextMesh& text) {
   }
 }
 
-void SceneRenderer::drawParticles(const std::vector<engine::ParticleEffect*>& effects, const engine::Camera& camera) {
+void SceneRenderer::drawParticles(const std::vector<engine::ParticleEffect*>& effects, Vector3 right, Vector3 up) {
   const std::shared_ptr<const engine::Sprite> circle = engine::Sprite::find("Circle");
   if (!circle) return;
   batch_.setTexture(textures_.sprite(circle));
-  const Vector3 right = camera.transform().right(), up = camera.transform().up();
   for (engine::ParticleEffect* e : effects)
     for (const Particle& p : particles_.particles(*e)) {
       const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
@@ -311,67 +225,29 @@ void SceneRenderer::drawParticles(const std::vector<engine::ParticleEffect*>& ef
 
 void SceneRenderer::draw(float aspect, float step) {
   stats_ = {};
-  engine::Engine& engine = engine::Engine::current();
-  std::vector<engine::MeshRenderer*> meshes;
-  std::vector<engine::LineRenderer*> lines;
-  std::vector<engine::TextMesh*> texts;
-  std::vector<engine::ParticleEffect*> effects;
-  engine.forEachComponent([&](engine::Component& c) {
-    if (auto* e = dynamic_cast<engine::ParticleEffect*>(&c)) {
-      effects.push_back(e);  // the simulation also follows the inactive ones, to clear them
-      return;
-    }
-    if (!c.isActiveAndEnabled()) return;
-    if (auto* m = dynamic_cast<engine::MeshRenderer*>(&c)) meshes.push_back(m);
-    else if (auto* l = dynamic_cast<engine::LineRenderer*>(&c)) lines.push_back(l);
-    else if (auto* t = dynamic_cast<engine::TextMesh*>(&c)) texts.push_back(t);
-  });
-  particles_.update(effects, step);
-
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) {
-    if (!reportedNoCamera_) engine::Log::warning("no main camera (an enabled Camera on an object tagged MainCamera): the world is not drawn");
-    reportedNoCamera_ = true;
+  const SceneDrawList list = gather_.gather(aspect);
+  particles_.update(list.effects, step);
+  if (!list.hasCamera) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return;
   }
-  reportedNoCamera_ = false;
-  const Color background = camera->backgroundColor;
-  glClearColor(background.r, background.g, background.b, 1);
+  glClearColor(list.background.r, list.background.g, list.background.b, 1);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  viewProjection_ = list.viewProjection;
+  const SceneLighting& lighting = list.lighting;
 
-  const Matrix4 projection = camera->orthographic
-                                 ? Matrix4::orthographic(camera->orthographicSize, aspect, camera->nearClip, camera->farClip)
-                                 : Matrix4::perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
-  const Vector3 cameraPosition = camera->transform().position();
-  viewProjection_ = projection * Matrix4::view(cameraPosition, camera->transform().rotation());
-  const Lighting lighting = lightingOf(engine::Light::main());
-
-  std::vector<MeshItem> opaque, transparent, receivers, casters;
-  const Vector3 depthAxis = camera->transform().forward();
-  const Frustum frustum(viewProjection_);
-  // A mesh whose radius is less than this share of half the screen's height is drawn in low detail.
-  const float halfHeight = camera->orthographic ? camera->orthographicSize : std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
-  for (engine::MeshRenderer* m : meshes) {
-    const bool receiver = isReceiver(*m);
-    const bool caster = !receiver && m->castShadows && m->mesh != Mesh::Quad;
-    const engine::Bounds bounds = m->bounds();
-    const float radius = bounds.size.magnitude() * 0.5f;
-    const bool seen = frustum.sees(bounds.center, radius);
-    // Casters out of sight may still throw a shadow into it; drawShadows sorts those out.
-    if (!seen && !caster) continue;
-    const float depth = std::max(Vector3::dot(bounds.center - cameraPosition, depthAxis), camera->nearClip);
-    const float share = radius / (halfHeight * (camera->orthographic ? 1.0f : depth));
-    const MeshItem item = prepare(*m, cameraPosition, depthAxis, share < kLowDetailShare);
-    if (caster) casters.push_back(item);
-    if (!seen) continue;
-    const bool seeThrough = item.instance.color[3] < 1;
-    if (seeThrough) transparent.push_back(item);
-    else if (receiver && receivers.size() < kMaximumReceivers) receivers.push_back(item);
-    else opaque.push_back(item);
-  }
+  // Textures are looked up in scene order, as they are first needed.
+  std::vector<MeshDraw> draws;
+  draws.reserve(list.meshes.size());
+  for (const MeshItem& item : list.meshes) draws.push_back({&item, textureOf(item)});
+  auto pick = [&](const std::vector<std::size_t>& indices) {
+    std::vector<MeshDraw> picked;
+    picked.reserve(indices.size());
+    for (std::size_t i : indices) picked.push_back(draws[i]);
+    return picked;
+  };
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -388,32 +264,33 @@ void SceneRenderer::draw(float aspect, float step) {
   // The shadow receivers mark their pixels in the stencil with their numbers.
   glEnable(GL_STENCIL_TEST);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  for (std::size_t i = 0; i < receivers.size(); ++i) {
+  for (std::size_t i = 0; i < list.receivers.size(); ++i) {
     glStencilFunc(GL_ALWAYS, static_cast<GLint>(i + 1), 0xFF);
-    drawRuns({receivers[i]});
+    drawRuns({draws[list.receivers[i]]});
   }
   glDisable(GL_STENCIL_TEST);
   // The other opaque meshes, as few draws as their meshes, textures and windings allow.
-  std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-    return std::tie(a.renderer->mesh, a.detail, a.texture, a.mirrored) < std::tie(b.renderer->mesh, b.detail, b.texture, b.mirrored);
+  std::vector<MeshDraw> opaque = pick(list.opaque);
+  std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    return std::tie(a.item->renderer->mesh, a.item->detail, a.texture, a.item->mirrored) <
+           std::tie(b.item->renderer->mesh, b.item->detail, b.texture, b.item->mirrored);
   });
   drawRuns(opaque);
-  drawShadows(receivers, casters, lighting);
+  drawShadows(list.shadows, lighting.direction);
 
   // Transparent meshes, far to near.
-  std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   lit_.use();
-  drawRuns(transparent);
+  drawRuns(pick(list.transparent));
 
   // Lines, 3D texts and particles: unlit, see-through, facing every way.
   glDisable(GL_CULL_FACE);
   batch_.setTransform(viewProjection_);
-  for (engine::LineRenderer* l : lines) drawLine(*l, cameraPosition);
-  for (engine::TextMesh* t : texts) drawTextMesh(*t);
-  drawParticles(effects, *camera);
+  for (engine::LineRenderer* l : list.lines) drawLine(*l, list.cameraPosition);
+  for (engine::TextMesh* t : list.texts) drawTextMesh(*t);
+  drawParticles(list.effects, list.cameraRight, list.cameraUp);
   batch_.flush();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);

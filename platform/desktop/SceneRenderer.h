@@ -8,29 +8,20 @@
 // of the camera's view are skipped, small ones (and shadows) use the low level
 // of detail, and copies of one mesh with one texture go in one instanced draw.
 // A renderer without a material, or a material naming an unknown texture,
-// draws with the placeholder texture.
+// draws with the placeholder texture. SceneGather works out what to draw; this
+// class makes the OpenGL calls.
 #include <array>
 #include <memory>
-#include <set>
-#include <string>
 #include <vector>
 
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/GpuMesh.h"
 #include "platform/desktop/Matrix4.h"
 #include "platform/desktop/ParticleSimulator.h"
+#include "platform/desktop/SceneGather.h"
 #include "platform/desktop/ShaderProgram.h"
 #include "platform/desktop/TextureLibrary.h"
 #include "platform/desktop/VertexBatch.h"
-
-namespace engine {
-class Camera;
-class LineRenderer;
-class TextMesh;
-class ParticleEffect;
-}  // namespace engine
 
 namespace desktop {
 
@@ -52,39 +43,26 @@ class SceneRenderer {
   // From world points to clip space, as the last frame drew (identity before a camera was seen).
   const Matrix4& viewProjection() const { return viewProjection_; }
 
-  // A transform's placement in the world, through its parents.
-  static Matrix4 worldMatrix(const engine::Transform& transform);
-
  private:
-  struct Lighting {
-    engine::Vector3 direction;  // the way the light travels
-    engine::Color color;
-    engine::Color ambient;
-    bool shadows = false;
-  };
-  struct MeshItem {
-    engine::MeshRenderer* renderer;
-    Matrix4 model;
-    float depth;  // along the camera's view, for sorting the transparent ones
+  // A mesh item with its texture looked up.
+  struct MeshDraw {
+    const MeshItem* item;
     GLuint texture;
-    bool mirrored;
-    int detail;  // MeshBuilder::Detail
-    MeshInstance instance;
   };
 
-  static Lighting lightingOf(const engine::Light* light);
-  MeshItem prepare(engine::MeshRenderer& renderer, engine::Vector3 cameraPosition, engine::Vector3 depthAxis, bool small);
-  static bool sameDraw(const MeshItem& a, const MeshItem& b);
+  GLuint textureOf(const MeshItem& item);
+  static bool sameDraw(const MeshDraw& a, const MeshDraw& b);
   // Consecutive items of the same mesh, texture and winding go in one draw.
-  void drawRuns(const std::vector<MeshItem>& items);
-  void drawShadows(const std::vector<MeshItem>& receivers, const std::vector<MeshItem>& casters, const Lighting& lighting);
+  void drawRuns(const std::vector<MeshDraw>& draws);
+  void drawShadows(const std::vector<ShadowPass>& passes, engine::Vector3 light);
   void drawLine(engine::LineRenderer& line, engine::Vector3 cameraPosition);
   void drawTextMesh(engine::TextMesh& text);
-  void drawParticles(const std::vector<engine::ParticleEffect*>& effects, const engine::Camera& camera);
+  void drawParticles(const std::vector<engine::ParticleEffect*>& effects, engine::Vector3 right, engine::Vector3 up);
 
   TextureLibrary& textures_;
   VertexBatch& batch_;
   FontLibrary& fonts_;
+  SceneGather gather_;
   ParticleSimulator particles_;
   std::array<std::array<std::unique_ptr<GpuMesh>, 2>, 6> meshes_;  // by mesh and level of detail
   ShaderProgram lit_;
@@ -97,8 +75,6 @@ class SceneRenderer {
   } shadowUniforms_{};
   Matrix4 viewProjection_;
   Stats stats_;
-  bool reportedNoCamera_ = false;
-  std::set<std::string> reportedNoMaterial_;
 };
 
 }  // namespace desktop

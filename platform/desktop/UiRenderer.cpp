@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace desktop {
@@ -16,36 +15,10 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-
-// Outermost active, enabled canvases in scene order (the raycaster's order).
-void collectCanvases(const engine::SceneObject& object, std::vector<const engine::Canvas*>& canvases) {
-  if (!object.activeInHierarchy()) return;
-  if (const auto* canvas = object.getComponent<engine::Canvas>(); canvas && canvas->enabled()) {
-    canvases.push_back(canvas);
-    return;
-  }
-  for (const auto& child : object.children()) collectCanvases(*child, canvases);
-}
-
-Color tintOf(const engine::Button& button, UiPointer::State state) {
-  switch (state) {
-    case UiPointer::State::Normal: return button.normalColor;
-    case UiPointer::State::Highlighted: return button.highlightedColor;
-    case UiPointer::State::Pressed: return button.pressedColor;
-    case UiPointer::State::Disabled: return button.disabledColor;
-  }
-  return button.normalColor;
-}
-
-Vector3 flat(Vector3 p) { return {p.x, p.y, 0}; }
-
-}  // namespace
-
 UiRenderer::UiRenderer(TextureLibrary& textures, VertexBatch& batch, FontLibrary& fonts)
     : textures_(textures), batch_(batch), fonts_(fonts) {}
 
-void UiRenderer::drawText(const std::string& text, const TextStyle& style, const Vector3 corners[4], Vector2 size,
+void UiRenderer::drawText(const std::string& text, const UiTextStyle& style, const Vector3 corners[4], Vector2 size,
                           float pixelsPerUnit) {
   if (text.empty() || pixelsPerUnit <= 0 || size.x <= 0 || size.y <= 0) return;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)));
@@ -67,50 +40,22 @@ void UiRenderer::drawText(const std::string& text, const TextStyle& style, const
   }
 }
 
-void UiRenderer::drawObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale) {
-  if (!object.activeInHierarchy()) return;
-  const auto* rect = object.getComponent<engine::RectTransform>();
-  if (rect) {
-    Vector3 corners[4];
-    rect->getWorldCorners(corners);
-    for (Vector3& c : corners) c = flat(c);
-    const auto* button = object.getComponent<engine::Button>();
-    const engine::Image* tinted = button && button->enabled() ? object.getComponent<engine::Image>() : nullptr;
-    for (const auto& component : object.components()) {
-      if (!component->enabled()) continue;
-      if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
-        Color color = image->color;
-        if (image == tinted) color = color * tintOf(*button, pointer.stateOf(*button));
-        batch_.setTexture(image->sprite ? textures_.sprite(image->sprite) : textures_.white());
-        batch_.quad(corners, {0, 0}, {1, 1}, color);
-        ++elements_;
-      } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-        const int alignment = static_cast<int>(text->alignment);
-        const Vector3 scale = object.transform().lossyScale();
-        drawText(text->text, {text->font ? text->font->name() : FontLibrary::kDefaultFont, text->fontSize, (alignment % 3) * 0.5f, (alignment / 3) * 0.5f, text->color},
-                 corners, rect->size, pixelScale * std::fabs(scale.x));
-        ++elements_;
-      }
-    }
-  }
-  for (const auto& child : object.children()) drawObject(*child, pointer, pixelScale);
-}
-
 void UiRenderer::draw(const UiPointer& pointer, float width, float height, float pixelScale) {
-  elements_ = 0;
-  std::vector<const engine::Canvas*> canvases;
-  const engine::Engine& engine = engine::Engine::current();
-  for (const auto& scene : engine.scenes())
-    for (const auto& root : scene->roots()) collectCanvases(*root, canvases);
-  for (const auto& root : engine.keptScene().roots()) collectCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const std::vector<UiElement> elements = gatherUi(pointer, pixelScale);
+  elements_ = static_cast<int>(elements.size());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   batch_.setTransform(Matrix4::screen(width, height));
-  for (const engine::Canvas* canvas : canvases) drawObject(canvas->sceneObject(), pointer, pixelScale);
+  for (const UiElement& e : elements) {
+    if (e.image) {
+      batch_.setTexture(e.image->sprite ? textures_.sprite(e.image->sprite) : textures_.white());
+      batch_.quad(e.corners, {0, 0}, {1, 1}, e.color);
+    } else {
+      drawText(e.text->text, e.style, e.corners, e.size, e.pixelsPerUnit);
+    }
+  }
   batch_.flush();
 }
 

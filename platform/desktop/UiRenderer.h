@@ -1,10 +1,8 @@
 #pragma once
-// Draws the overlay UI of the loaded scenes over the logical screen, in the
-// order the UI raycaster sees it (canvases by sorting order, then depth
-// first, parents before children): images as their sprite (a plain
-// rectangle without one) in their colour, texts wrapped in their rectangle,
-// and a button's own image tinted by the button's state. Also draws toasts
-// and the debug overlay's panel.
+// Draws the overlay UI of the loaded scenes over the logical screen, as
+// gatherUi lists it: images as their sprite (a plain rectangle without one) in
+// their colour, texts wrapped in their rectangle. Also draws toasts and the
+// debug overlay's panel.
 #include <string>
 #include <vector>
 
@@ -13,12 +11,9 @@
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/TextureLibrary.h"
 #include "platform/desktop/ToastOverlay.h"
+#include "platform/desktop/UiGather.h"
 #include "platform/desktop/UiPointer.h"
 #include "platform/desktop/VertexBatch.h"
-
-namespace engine {
-class SceneObject;
-}
 
 namespace desktop {
 
@@ -35,18 +30,9 @@ class UiRenderer {
   int elementCount() const { return elements_; }
 
  private:
-  struct TextStyle {
-    std::string font;
-    int fontSize;
-    float horizontal;  // 0 left, 0.5 centre, 1 right
-    float vertical;    // 0 top, 0.5 middle, 1 bottom
-    engine::Color color;
-  };
-
-  void drawObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale);
   // A text in a rectangle of `size` units whose corners (bottom-left, top-left, top-right,
   // bottom-right) are given; `pixelsPerUnit` sets the raster size.
-  void drawText(const std::string& text, const TextStyle& style, const engine::Vector3 corners[4], engine::Vector2 size,
+  void drawText(const std::string& text, const UiTextStyle& style, const engine::Vector3 corners[4], engine::Vector2 size,
                 float pixelsPerUnit);
 
   TextureLibrary& textures_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window under Xvfb: the start-up scene and the render demo open, run scripted and save
-# screenshots that are not blank; a click line works a button; a recording replays headless;
+# screenshots that are not blank; a click line works a button; a drag played into the window by
+# xdotool is recorded and its headless replay ends in the recorded run's state;
 # missing fonts give an error line and placeholders. Skipped (77) without xvfb-run.
 set -u
 zuro="$1"
@@ -31,12 +32,47 @@ window "$zuro" run --window --scene "$content/scenes/RenderDemo.json" --frames 6
 grep -qx '\[info\] probe Play play clicked @10' "$work/demo.log" || { fail "the click line did not click the button"; cat "$work/demo.log"; }
 if grep -q '^\[error\]' "$work/demo.log"; then fail "the render demo logged errors"; cat "$work/demo.log"; fi
 
-window "$zuro" run --window --scene "$content/scenes/RenderDemo.json" --frames 30 --record "$work/recorded.input" \
-  >"$work/record.log" 2>&1 || { fail "a recording window run"; cat "$work/record.log"; }
-grep -q '^# zuro recording: seed 1, dt 0.016666668' "$work/recorded.input" || { fail "the recording's header line"; cat "$work/recorded.input"; }
-grep -q '^# replay: zuro run --headless .* --frames 30 --input ' "$work/recorded.input" || { fail "the recording's replay line"; cat "$work/recorded.input"; }
-"$zuro" run --headless --scene "$content/scenes/RenderDemo.json" --device desktop --frames 30 --input "$work/recorded.input" \
-  >"$work/replay.log" 2>&1 || { fail "the recording does not replay headless"; cat "$work/replay.log"; }
+# A recording replays headless: a drag played into the window by xdotool moves the player of the
+# free-movement demo; the headless replay of the recording must end in the same dump, byte for byte.
+if ! command -v xdotool >/dev/null 2>&1; then
+  fail "xdotool is missing (scripts/deps.sh installs it): the recording cannot be checked"
+else
+  scene="$content/scenes/FreeMovementDemo.json"
+  # Runs inside the X display: the window records while xdotool drags across it (window units are
+  # half the logical screen's). The run counts frames, so a slow machine only makes it last longer.
+  play_and_record() {
+    "$1" run --window --scene "$2" --frames 120 --record "$3/recorded.input" --dump "$3/recorded.json" \
+      >"$3/record.log" 2>&1 &
+    local run=$!
+    local id
+    id="$(timeout 30 xdotool search --sync --onlyvisible --pid "$run" | head -1)"
+    if [ -n "$id" ]; then
+      xdotool mousemove --window "$id" 270 600 mousedown 1 sleep 0.05 \
+        mousemove --window "$id" 300 570 sleep 0.05 mousemove --window "$id" 340 540 sleep 0.2 mouseup 1
+    fi
+    wait "$run"
+  }
+  window bash -c "$(declare -f play_and_record); play_and_record \"\$@\"" _ "$zuro" "$scene" "$work" || { fail "a recording window run"; cat "$work/record.log"; }
+  grep -q '^# zuro recording: seed 1, dt 0.016666668' "$work/recorded.input" || { fail "the recording's header line"; cat "$work/recorded.input"; }
+  grep -q '^# replay: zuro run --headless .* --frames 120 --input ' "$work/recorded.input" || { fail "the recording's replay line"; cat "$work/recorded.input"; }
+  grep -q '^[0-9]* touch moved 0 ' "$work/recorded.input" && grep -q '^[0-9]* touch ended 0 ' "$work/recorded.input" \
+    || { fail "the drag did not reach the recording"; cat "$work/recorded.input"; }
+  replay() {  # recording, dump
+    "$zuro" run --headless --scene "$scene" --device desktop --frames 120 --input "$1" --dump "$2" >"$work/replay.log" 2>&1 \
+      || { fail "the recording does not replay headless"; cat "$work/replay.log"; }
+  }
+  replay "$work/recorded.input" "$work/replayed.json"
+  cmp -s "$work/recorded.json" "$work/replayed.json" \
+    || { fail "the headless replay ends in another state than the recorded run"; diff "$work/recorded.json" "$work/replayed.json" | head -20; }
+  # The comparison sees what the drag did: without it, or with the finger held one frame longer,
+  # the state differs.
+  replay /dev/null "$work/still.json"
+  cmp -s "$work/recorded.json" "$work/still.json" && fail "the recorded drag changed nothing in the dump"
+  lifted="$(grep -m1 ' touch ended 0 ' "$work/recorded.input" | cut -d' ' -f1)"
+  awk -v lifted="$lifted" '/^[0-9]/ && $1 >= lifted { $1 = $1 + 1 } { print }' "$work/recorded.input" >"$work/held.input"
+  replay "$work/held.input" "$work/held.json"
+  cmp -s "$work/recorded.json" "$work/held.json" && fail "the dump does not tell a drag held one frame longer"
+fi
 
 ZURO_FONT_DIR="$work/no-fonts" window "$zuro" run --window --scene "$content/scenes/RenderDemo.json" --frames 5 \
   --screenshot "$work/nofonts.png" >"$work/nofonts.log" 2>&1 || { fail "a run without fonts"; cat "$work/nofonts.log"; }

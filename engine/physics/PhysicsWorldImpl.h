@@ -1,0 +1,249 @@
+#pragma once
+// The physics world's inside, shared by its sources (engine/physics only): the
+// records it keeps per collider and per body, and the state of each job.
+//   PhysicsWorld.cpp    the step, joining and leaving, the Bullet world;
+//   PhysicsPlacement.cpp  placement sync: transforms to Bullet and back, colliders to their bodies;
+//   PhysicsBodies.cpp   body building: shape, mass, centre of mass, inertia, gravity;
+//   PhysicsContacts.cpp contacts and notices;
+//   PhysicsQueries.cpp  ray casts.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+class SceneObject;
+
+namespace physics_detail {
+
+// Which kinds of Bullet objects may meet. Pairs that could neither push nor give
+// a notice (static with static, a kinematic solid with a static or kinematic
+// solid) are never looked at.
+constexpr int kStaticSolid = 1;
+constexpr int kStaticTrigger = 2;
+constexpr int kDynamicSolid = 4;
+constexpr int kKinematicSolid = 8;
+constexpr int kBodyTrigger = 16;
+constexpr int kOnBody = kDynamicSolid | kKinematicSolid | kBodyTrigger;
+
+inline bool isFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(Quaternion q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+inline btTransform frameOf(Vector3 position, Quaternion rotation) {
+  return btTransform(toBullet(rotation), toBullet(position));
+}
+inline btTransform shiftBy(Vector3 offset) { return btTransform(btQuaternion::getIdentity(), toBullet(offset)); }
+
+// One Bullet object and the colliders it carries: a static collider, a trigger
+// following its body, or a body's solid colliders (child i of a compound shape
+// is colliders[i]).
+struct Proxy {
+  std::uint32_t id = 0;
+  RigidBody* body = nullptr;
+  bool trigger = false;
+  std::vector<Collider*> colliders;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's solid colliders
+  int group = 0;
+  bool inWorld = false;
+
+  Collider* colliderAt(int child) const {
+    return child >= 0 && static_cast<std::size_t>(child) < colliders.size() ? colliders[child] : colliders.front();
+  }
+};
+
+inline Proxy* proxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
+inline Proxy* proxyOf(const btBroadphaseProxy* p) {
+  return proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+// Where an object is relative to an ancestor (nullptr: the world), in the
+// ancestor's unscaled frame, worked out from local values alone: unchanged local
+// values give identical results, so any difference is a real move.
+struct Placement {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale{1, 1, 1};      // the object's world scale
+  std::uintptr_t lineage = 0;  // its chain of ancestors, to notice reparenting
+
+  bool sameAs(const Placement& o) const {
+    return position == o.position && rotation == o.rotation && scale == o.scale && lineage == o.lineage;
+  }
+  bool finite() const { return isFinite(position) && isFinite(rotation) && isFinite(scale); }
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  RigidBody* owner = nullptr;  // the body it belongs to while placed
+  bool placed = false;
+  bool placedAsTrigger = false;
+  bool needsPlacement = true;  // its body and trigger flag are to be worked out again
+  bool needsShape = true;
+  bool badPlacementReported = false;
+  Placement placement;  // relative to the owner's object, or to the world
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<Proxy> own;                       // a static collider's, or a trigger following its body
+  btTransform inBody = btTransform::getIdentity();  // the shape's frame in its body's Bullet frame
+};
+
+struct BodyRecord {
+  RigidBody* body = nullptr;
+  std::unique_ptr<Proxy> proxy;  // its solid colliders, on the btRigidBody
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<Collider*> triggers;  // its trigger colliders, each on a Bullet object of its own
+  Vector3 centerOfMass;             // in the object's unscaled frame: the Bullet frame's origin
+  Vector3 position;                 // the object's placement as last read or written
+  Quaternion rotation;
+  Vector3 impactVelocity;  // linear velocity with which contacts of this step began
+  bool needsBuild = true;
+  bool badPlacementReported = false;
+
+  btRigidBody& rigid() const { return static_cast<btRigidBody&>(*proxy->object); }
+};
+
+// A pair of colliders in touch.
+struct Contact {
+  std::uint32_t seen = 0;  // the last step it was met in
+  bool trigger = false;
+  Ref<Collider> a;
+  Ref<Collider> b;
+  std::uint32_t serialA = 0;
+  std::uint32_t serialB = 0;
+};
+
+struct Notice {
+  enum Kind { TriggerEntered, TriggerLeft, CollisionBegan };
+  Kind kind;
+  // `first` is the collider that took part first.
+  Ref<Collider> first;
+  Ref<Collider> second;
+  std::uint32_t serialFirst;
+  std::uint32_t serialSecond;
+  std::uint32_t orderFirst;
+  std::uint32_t orderSecond;
+  Ref<RigidBody> bodyFirst;
+  Ref<RigidBody> bodySecond;
+  Vector3 relativeVelocity;                  // the second's relative to the first's
+  std::vector<Collision::Contact> contacts;  // normals toward the first
+};
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  using Proxy = physics_detail::Proxy;
+  using Placement = physics_detail::Placement;
+  using ColliderRecord = physics_detail::ColliderRecord;
+  using BodyRecord = physics_detail::BodyRecord;
+  using Contact = physics_detail::Contact;
+  using Notice = physics_detail::Notice;
+
+  // A body's own colliders never meet each other.
+  struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+  struct RayQuery;  // PhysicsQueries.cpp
+
+  explicit Impl(PhysicsWorld& self);
+  ~Impl();
+
+  ColliderRecord& recordOf(const Collider& c) { return colliders[c.physicsSlot_]; }
+  const ColliderRecord& recordOf(const Collider& c) const { return colliders[c.physicsSlot_]; }
+  BodyRecord& recordOf(const RigidBody& b) { return bodies[b.physicsSlot_]; }
+
+  // ---- Bullet objects (PhysicsWorld.cpp)
+  void addToWorld(Proxy& p);
+  void removeFromWorld(Proxy& p);
+  void refreshBox(btCollisionObject& o) {
+    if (o.getBroadphaseHandle()) world.updateSingleAabb(&o);
+  }
+
+  // ---- placement sync (PhysicsPlacement.cpp)
+  // Reads every transform before the Bullet step: bodies moved by game code are
+  // teleported, colliders follow their objects or are marked to be placed again.
+  void syncFromTransforms();
+  // After the Bullet step: dynamic bodies write their placement to their transforms.
+  void writeBack();
+  // Works out a collider's body and trigger flag, and places it accordingly.
+  void resolvePlacement(ColliderRecord& r);
+  // A collider's shape made again for its present scale.
+  void reshape(ColliderRecord& r);
+  // Its colliders leave a body that leaves the world, to find their place again.
+  void releaseColliders(BodyRecord& b);
+  RigidBody* ownerOf(const Collider& c) const;
+  bool acceptable(ColliderRecord& r, const Placement& p);
+  void place(ColliderRecord& r, RigidBody* owner, const Placement& p);
+  void unplace(ColliderRecord& r);
+  // A placed collider whose body and trigger flag stay: follows a new placement.
+  void move(ColliderRecord& r, const Placement& p);
+  // Puts a collider's own Bullet object where its placement (and its body) say.
+  void positionOwn(ColliderRecord& r);
+  // A body's triggers go where the body is.
+  void followBody(BodyRecord& b);
+  // Places a body where its transform was put.
+  void teleport(BodyRecord& b);
+  static btTransform shapeFrame(const ColliderRecord& r) {
+    return physics_detail::frameOf(r.placement.position, r.placement.rotation) *
+           physics_detail::shiftBy(Vector3::scale(r.collider->center(), r.placement.scale));
+  }
+
+  // ---- body building (PhysicsBodies.cpp)
+  // A body's shape, mass, centre of mass and inertia from its solid colliders.
+  void build(BodyRecord& b);
+  void applyGravity(BodyRecord& b);
+  // Takes a body out of Bullet until its next build, so that Bullet keeps no collider shape it holds.
+  void detachShape(BodyRecord& b);
+
+  // ---- contacts and notices (PhysicsContacts.cpp)
+  // After the Bullet step: the pairs that touched and came apart, as notices in their stable order.
+  void gatherContacts();
+  // Hands the gathered notices to the components; handlers may change anything.
+  void deliverNotices();
+  bool isLive(const Contact& c) const {
+    return c.a && c.b && c.a->serial_ == c.serialA && c.b->serial_ == c.serialB;
+  }
+  bool isLive(const Notice& n) const {
+    return n.first && n.second && n.first->serial_ == n.serialFirst && n.second->serial_ == n.serialSecond;
+  }
+  Vector3 impactVelocityOf(const Proxy& p) {
+    return p.body && !p.trigger ? recordOf(*p.body).impactVelocity : Vector3();
+  }
+  Notice notice(Notice::Kind kind, Collider* first, Collider* second);
+  void deliver(const Notice& n, bool toFirst);
+
+  PhysicsWorld& self;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btSphereShape placeholder{0.5f};  // the shape of a body without solid colliders; it meets nothing
+  Vector3 gravity{0, -9.81f, 0};
+  std::vector<ColliderRecord> colliders;  // Collider::physicsSlot_ indexes it
+  std::vector<BodyRecord> bodies;         // RigidBody::physicsSlot_ indexes it
+  std::uint32_t nextProxyId = 0;
+  std::uint32_t nextOrder = 0;
+  std::uint32_t nextSerial = 0;
+  bool pending = false;  // something joined or changed since the last prepare()
+  // Contacts and notices.
+  std::unordered_map<std::uint64_t, Contact> contacts;  // by the pair of proxy ids
+  std::vector<Notice> notices;
+  std::uint32_t stepCount = 0;
+};
+
+}  // namespace engine
