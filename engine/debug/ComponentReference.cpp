@@ -77,6 +77,9 @@ TypeReference referenceOf(const TypeInfo& type) {
     const nlohmann::json value = inSample ? field->type->write(inSample) : nlohmann::json();
     addRows(r.fields, *field, "", inSample ? &value : nullptr);
   }
+  // Run-time fields have no authored default: their value is the component's state at the moment.
+  for (const RuntimeFieldInfo* field : type.allRuntimeFields())
+    r.fields.push_back({field->name, typeText(*field->type), "", "run-time, read-only"});
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = &type; t; t = t->base) chain.insert(chain.begin(), t);
   for (const TypeInfo* t : chain)
