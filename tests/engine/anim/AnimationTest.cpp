@@ -6,12 +6,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/base/LoadError.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -29,113 +28,14 @@ Scene& loadObjects(Engine& engine, json objects) {
   return engine.addScene(SceneReader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
 }
 
-// Log lines captured for the test, forgotten after it.
+// The log captured for the test, forgotten after it.
 class CapturedLog : public testing::Test {
  protected:
-  CapturedLog() {
-    Log::clearCapture();
-    Log::startCapture();
-  }
-  ~CapturedLog() override {
-    Log::stopCapture();
-    Log::clearCapture();
-  }
-
+  testing_support::LogCapture log;
   Engine engine;
 };
 
-// ---------------------------------------------------------------- audio clips
-
-TEST(AudioClipField, ScenesNameRegisteredClips) {
-  Engine engine;
-  const auto hit = AudioClip::define("TestHit", 0.25f);
-  Scene& scene = loadObjects(engine, {{{"name", "Hit"}, {"components", {{{"type", "AudioSource"}, {"clip", "TestHit"}}}}},
-                                      {{"name", "Silent"}, {"components", {{{"type", "AudioSource"}, {"clip", nullptr}}}}}});
-  EXPECT_EQ(scene.findByPath("Hit")->getComponent<AudioSource>()->clip, hit);
-  EXPECT_EQ(scene.findByPath("Silent")->getComponent<AudioSource>()->clip, nullptr);
-
-  try {
-    loadObjects(engine, {{{"name", "Bad"}, {"components", {{{"type", "AudioSource"}, {"clip", "NoSuchClip"}}}}}});
-    FAIL() << "expected a LoadError";
-  } catch (const LoadError& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("$.objects[0].components[0].clip"), std::string::npos) << message;
-    EXPECT_NE(message.find("unknown audio clip \"NoSuchClip\""), std::string::npos) << message;
-    EXPECT_NE(message.find("TestHit"), std::string::npos) << "lists the known clips: " << message;
-  }
-  EXPECT_THROW(AudioClip("Broken", -1), std::invalid_argument);
-}
-
-// ---------------------------------------------------------------- audio sources
-
-class AudioPlayback : public CapturedLog {
- protected:
-  AudioPlayback() : source(SceneObject::create("Speaker").addComponent<AudioSource>()) {
-    source.clip = AudioClip::define("TestOneSecond", 1);
-  }
-
-  AudioSource& source;
-};
-
-TEST_F(AudioPlayback, PlaysForTheClipLengthNotCountingPauses) {
-  source.play();
-  tickFor(engine, 0.5f);
-  EXPECT_TRUE(source.isPlaying());
-  EXPECT_NEAR(source.time(), 0.5f, 1e-4f);
-  source.pause();
-  EXPECT_FALSE(source.isPlaying());
-  EXPECT_TRUE(source.isPaused());
-  tickFor(engine, 2);
-  EXPECT_NEAR(source.time(), 0.5f, 1e-4f) << "paused time does not count";
-  source.unPause();
-  tickFor(engine, 0.5f - kFrame);
-  EXPECT_TRUE(source.isPlaying());
-  engine.tick(kFrame);
-  EXPECT_FALSE(source.isPlaying()) << "one second of playing in all";
-  EXPECT_EQ(source.time(), 0);
-}
-
-TEST_F(AudioPlayback, LoopingMutedAndRestartedSources) {
-  source.loop = true;
-  source.mute = true;
-  source.play();
-  tickFor(engine, 2.25f);
-  EXPECT_TRUE(source.isPlaying()) << "muted and looping, it goes on";
-  EXPECT_NEAR(source.time(), 0.25f, 1e-4f);
-  source.play();
-  EXPECT_EQ(source.time(), 0) << "play() starts from the beginning";
-  source.stop();
-  EXPECT_FALSE(source.isPlaying());
-  source.unPause();
-  EXPECT_FALSE(source.isPlaying()) << "only a paused source resumes";
-}
-
-TEST_F(AudioPlayback, RefusesToPlayWithoutClipOrWhileInactive) {
-  source.sceneObject().setActive(false);
-  source.play();
-  EXPECT_FALSE(source.isPlaying());
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "cannot play the audio source on \"Speaker\": it is not active"));
-  source.sceneObject().setActive(true);
-  source.clip = nullptr;
-  source.play();
-  EXPECT_FALSE(source.isPlaying());
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "it has no clip"));
-}
-
-TEST_F(AudioPlayback, ActivationPlaysOnAwakeAndDeactivationStops) {
-  EXPECT_FALSE(source.isPlaying()) << "created without a clip";
-  source.sceneObject().setActive(false);
-  source.sceneObject().setActive(true);
-  EXPECT_TRUE(source.isPlaying());
-  source.setEnabled(false);
-  EXPECT_FALSE(source.isPlaying());
-  source.playOnAwake = false;
-  source.setEnabled(true);
-  EXPECT_FALSE(source.isPlaying());
-  EXPECT_TRUE(Log::captured().empty());
-}
-
-// ---------------------------------------------------------------- animator
+// ---------------------------------------------------------------- animation
 
 TEST_F(CapturedLog, AnimatorKeepsParametersByNameAndType) {
   Animator& animator = SceneObject::create("Model").addComponent<Animator>();
@@ -157,13 +57,13 @@ TEST_F(CapturedLog, AnimatorKeepsParametersByNameAndType) {
   animator.setBool("Run", false);
   EXPECT_FALSE(animator.getBool("Run"));
   EXPECT_EQ(animator.parameters.size(), 4u) << "one entry per name";
-  EXPECT_TRUE(Log::captured().empty());
+  EXPECT_TRUE(log.lines().empty());
 
   animator.setFloat("Lane", 2.5f);
   EXPECT_EQ(animator.getInteger("Lane"), -3) << "a parameter keeps its type";
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "parameter \"Lane\" is an integer, not a float"));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "parameter \"Lane\" is an integer, not a float"));
   EXPECT_FALSE(animator.getBool("AimDirection"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "parameter \"AimDirection\" is a float, not a bool"));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "parameter \"AimDirection\" is a float, not a bool"));
 }
 
 TEST(AnimatorScene, AuthoredParametersAreStartingValues) {
@@ -228,7 +128,7 @@ TEST_F(LegacyAnimation, PlayStopsTheOthersWithoutRewindingItself) {
   animation.stop();
   EXPECT_FALSE(animation.isPlaying());
   EXPECT_EQ(animation.state("Spin")->time(), 0);
-  EXPECT_TRUE(Log::captured().empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(LegacyAnimation, SpeedChangesWhilePlayingKeepThePlace) {
@@ -245,14 +145,14 @@ TEST_F(LegacyAnimation, SpeedChangesWhilePlayingKeepThePlace) {
 TEST_F(LegacyAnimation, UnknownClipsAndInactiveComponentsAreRefused) {
   EXPECT_EQ(animation.state("Missing"), nullptr);
   EXPECT_FALSE(animation.play("Missing"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "animation on \"Knob\" has no clip named \"Missing\""));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "animation on \"Knob\" has no clip named \"Missing\""));
   animation.setEnabled(false);
   EXPECT_FALSE(animation.play("Spin"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "cannot play clip \"Spin\""));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "cannot play clip \"Spin\""));
   animation.clip.clear();
   animation.setEnabled(true);
   EXPECT_FALSE(animation.play());
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Warning, "has no default clip"));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "has no default clip"));
 }
 
 TEST_F(LegacyAnimation, ActivationPlaysTheDefaultClipAndDeactivationStops) {
