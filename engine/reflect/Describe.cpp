@@ -86,12 +86,17 @@ json writeObjectRef(const SceneObject* o) {
 Component* readComponentRef(const json& j, LoadContext& c, const JsonPath& p, const char* wanted,
                             Component* (*pick)(SceneObject&, const TypeInfo*)) {
   if (j.is_null()) return nullptr;
-  const bool wellFormed = j.is_object() && j.contains("ref") && j["ref"].is_string() &&
+  // A component of a scene object ("ref") or of a template or an object inside one ("template").
+  const char* key = j.is_object() && j.contains("template") ? "template" : "ref";
+  const bool wellFormed = j.is_object() && j.contains(key) && j[key].is_string() &&
                           (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
   if (!wellFormed)
-    c.fail(p, std::string("expected { \"ref\": \"Path/To/Object\", \"component\": \"Type\" } for a ") + wanted +
-                  ", or null, found " + j.dump());
-  SceneObject* object = c.resolveObject(j["ref"].get<std::string>(), p.key("ref"));
+    c.fail(p, std::string("expected { \"ref\": \"Path/To/Object\", \"component\": \"Type\" } (or \"template\": "
+                          "\"Name/Path\") for a ") +
+                  wanted + ", or null, found " + j.dump());
+  const std::string target = j[key].get<std::string>();
+  SceneObject* object = key == std::string_view("template") ? c.resolveTemplate(target, p.key(key))
+                                                            : c.resolveObject(target, p.key(key));
   const TypeInfo* named = nullptr;
   if (j.contains("component")) {
     named = TypeRegistry::find(j["component"].get<std::string>());
@@ -182,7 +187,9 @@ void readEvent(EventBase& event, const json& j, LoadContext& c, const JsonPath& 
     if (!type) c.fail(at.key("op"), "unknown component type \"" + opText.substr(0, dot) + "\"");
     Component* component = target->getComponent(*type);
     if (!component) c.fail(at.key("target"), "object \"" + target->path() + "\" has no " + type->name);
-    const OpInfo* op = type->findOp(std::string_view(opText).substr(dot + 1));
+    const std::string_view opName = std::string_view(opText).substr(dot + 1);
+    const bool constants = l.contains("args") && l["args"].is_array();
+    const OpInfo* op = constants ? type->findOp(opName, l["args"].size()) : type->findOp(opName, event.argumentKinds());
     if (!op) c.fail(at.key("op"), type->name + " has no operation \"" + opText.substr(dot + 1) + "\"");
 
     EventBase::PersistentCall call;
