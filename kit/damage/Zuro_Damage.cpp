@@ -53,7 +53,8 @@ void Zuro_Damage::onCollisionEnter(const engine::Collision& collision) {
       screen->GameOver();
     else
       engine::Log::warning("Zuro_Damage on \"" + sceneObject().path() +
-                           "\": defeated by a collision, but the scene has no game-over screen (UiManager) to end");
+                           "\": defeated by a collision, but the scene has no game-over screen (UiManager) "
+                           "to end the game");
   }
 }
 
