@@ -55,7 +55,7 @@ void runCommand(Engine& engine, const InputScript& script, const ScriptCommand& 
     Log::error(where + "\"" + command.path + "\" has no component " + typeName);
     return;
   }
-  const OpInfo* op = type->findOp(command.operation.substr(dot + 1));
+  const OpInfo* op = type->findOp(command.operation.substr(dot + 1), command.args.size());
   if (!op) {
     Log::error(where + typeName + " has no operation \"" + command.operation.substr(dot + 1) + "\"");
     return;

@@ -193,7 +193,9 @@ void readEvent(EventBase& event, const json& j, LoadContext& c, const JsonPath& 
     if (!type) c.fail(at.key("op"), "unknown component type \"" + opText.substr(0, dot) + "\"");
     Component* component = componentOfType(*target, *type);
     if (!component) c.fail(at.key("target"), "object \"" + target->path() + "\" has no " + type->name);
-    const OpInfo* op = type->findOp(std::string_view(opText).substr(dot + 1));
+    const std::string_view opName = std::string_view(opText).substr(dot + 1);
+    const bool constants = l.contains("args") && l["args"].is_array();
+    const OpInfo* op = constants ? type->findOp(opName, l["args"].size()) : type->findOp(opName, event.argumentKinds());
     if (!op) c.fail(at.key("op"), type->name + " has no operation \"" + opText.substr(dot + 1) + "\"");
 
     EventBase::PersistentCall call;

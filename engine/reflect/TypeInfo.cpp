@@ -72,6 +72,20 @@ const OpInfo* TypeInfo::findOp(std::string_view opName) const {
   return base ? base->findOp(opName) : nullptr;
 }
 
+const OpInfo* TypeInfo::findOp(std::string_view opName, std::size_t argumentCount) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OpInfo& o : t->ops)
+      if (o.name == opName && !o.acceptsAnyValues && o.params.size() == argumentCount) return &o;
+  return findOp(opName);
+}
+
+const OpInfo* TypeInfo::findOp(std::string_view opName, std::span<const ValueKind> kinds) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OpInfo& o : t->ops)
+      if (o.name == opName && o.fits(kinds)) return &o;
+  return findOp(opName);
+}
+
 bool TypeInfo::isA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;

@@ -69,6 +69,10 @@ struct TypeInfo {
   const RuntimeFieldInfo* findRuntimeField(std::string_view fieldName) const;
   const FieldInfo* findField(std::string_view fieldName) const;
   const OpInfo* findOp(std::string_view opName) const;
+  // Among the operations of this name (overloads), the first taking `argumentCount`
+  // values, or the first whose parameters fit `kinds`; else the first of the name.
+  const OpInfo* findOp(std::string_view opName, std::size_t argumentCount) const;
+  const OpInfo* findOp(std::string_view opName, std::span<const ValueKind> kinds) const;
   bool isA(const TypeInfo& other) const;
 };
 

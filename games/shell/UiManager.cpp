@@ -15,7 +15,10 @@ void UiManager::describe(engine::TypeBuilder<UiManager>& t) {
   t.field("gameOverUI", &UiManager::gameOverUI).op("GameOver", &UiManager::GameOver).op("ReStart", &UiManager::ReStart);
 }
 
-void UiManager::awake() { instance = this; }
+void UiManager::awake() {
+  instance = this;
+  registerAsInstance(*this);
+}
 
 void UiManager::GameOver() {
   showGameOverUI(true);

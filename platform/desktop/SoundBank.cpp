@@ -102,9 +102,26 @@ void music(std::vector<float>& out, int rate) {
   for (int i = 0; i < 16; ++i) addNote(out, rate, i * kBeat, kBeat * 0.9f, midi(melody[i]), 0.16f, 0.15f, square);
 }
 
+// A short, bright warning tick.
+void beep(std::vector<float>& out, int rate) { addNote(out, rate, 0.0f, 0.09f, midi(93), 0.45f, 0.05f, square); }
+
+// A low blast: noise through a falling low-pass over a sinking thump.
+void boom(std::vector<float>& out, int rate) {
+  Noise noise;
+  float low = 0;
+  float phase = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    low += (0.05f + 0.4f * std::exp(-t / 0.08f)) * (noise.next() - low);
+    phase += (45 + 120 * std::exp(-t / 0.1f)) / rate;
+    const float fadeOut = std::min(1.0f, (0.9f - t) / 0.05f);
+    out[i] = (0.8f * low + 0.5f * std::sin(kTau * phase)) * std::exp(-t / 0.3f) * fadeOut;
+  }
+}
+
 constexpr Recipe kRecipes[] = {
-    {"Step", 0.08f, step}, {"Hit", 0.2f, hit},   {"Coin", 0.3f, coin},
-    {"Win", 1.2f, win},    {"Lose", 0.9f, lose}, {"Music", 8.0f, music},
+    {"Step", 0.08f, step}, {"Hit", 0.2f, hit},   {"Coin", 0.3f, coin},  {"Win", 1.2f, win},
+    {"Lose", 0.9f, lose},  {"Music", 8.0f, music}, {"Beep", 0.09f, beep}, {"Boom", 0.9f, boom},
 };
 
 }  // namespace

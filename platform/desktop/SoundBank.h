@@ -1,9 +1,9 @@
 #pragma once
 // The game's sounds, synthesised by our own code (no audio files): "Step",
-// "Hit", "Coin", "Win", "Lose" and "Music" (a loop of 8 seconds). Each is
-// registered as an engine audio clip of its length, so that scene files can
-// name it, headless as well as in the window; the audio output asks for the
-// samples when it opens a device.
+// "Hit", "Coin", "Win", "Lose", "Music" (a loop of 8 seconds), "Beep" (a warning
+// tick) and "Boom" (an explosion). Each is registered as an engine audio clip of
+// its length, so that scene files can name it, headless as well as in the window;
+// the audio output asks for the samples when it opens a device.
 #include <string>
 #include <string_view>
 #include <vector>
