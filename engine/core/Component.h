@@ -82,7 +82,8 @@ class Component : public Tracked {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyPending_ = false;
-  std::size_t engineSlot_ = SIZE_MAX;  // index in the engine's update list while registered
+  std::size_t engineSlot_ = SIZE_MAX;  // index in the engine's update group while registered
+  std::int32_t updateOrder_ = 0;       // the update group: its type's execution order
   std::vector<RoutineHandle> routines_;
   std::size_t routinesAfterPrune_ = 0;
 };

@@ -55,10 +55,19 @@ void Engine::setSettings(std::unique_ptr<Settings> settings) { settings_ = std::
 
 // ---------------------------------------------------------------- frame tick
 
+template <class F>
+void Engine::forEachInTick(F&& f) {
+  // Index loops: the calls may add components (which wait for the next tick).
+  for (auto [group, count] : tickMembers_)
+    for (std::size_t i = 0; i < count; ++i)
+      if (Component* c = (*group)[i]) f(*c);
+}
+
 void Engine::tick(float step) {
   // Components created from here on (input step, tasks, fixed steps, ...) take
   // part from the next frame tick: start, update and late update see only these.
-  const std::size_t count = components_.size();
+  tickMembers_.clear();
+  for (auto& [order, group] : updateGroups_) tickMembers_.emplace_back(&group, group.size());
 
   // 1. Time.
   time_.unscaledDeltaTime = step;
@@ -72,6 +81,7 @@ void Engine::tick(float step) {
   // 2. Input.
   input_.beginFrame();
   if (inputSource_) inputSource_->poll(static_cast<int>(time_.frameCount), input_);
+  if (uiInputStep) uiInputStep(input_);
   if (onInputStep) onInputStep(time_.frameCount);
 
   // 3. Tasks handed over from other threads.
@@ -81,29 +91,26 @@ void Engine::tick(float step) {
   runFixedSteps();
 
   // 5. Start, for every live component that has not started.
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->start();
+  forEachInTick([](Component& c) {
+    if (c.awoken_ && !c.started_ && c.isActiveAndEnabled()) {
+      c.started_ = true;
+      c.start();
     }
-  }
+  });
 
   // 6. Update.
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-  }
+  forEachInTick([](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.update();
+  });
 
   // 7. Timed routines, then scheduled calls.
   routines_.resumeDue();
   scheduledCalls_.runDue();
 
   // 8. Late update.
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-  }
+  forEachInTick([](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.lateUpdate();
+  });
 
   // 9. Drawing.
   if (onDraw) onDraw();
@@ -123,11 +130,10 @@ void Engine::runFixedSteps() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-    }
+    // Components created since the tick began have not started, so the tick's members are all there is.
+    forEachInTick([](Component& c) {
+      if (c.started_ && c.isActiveAndEnabled()) c.fixedUpdate();
+    });
     if (physicsStep) physicsStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameStep;
@@ -174,21 +180,26 @@ void Engine::bringLive(SceneObject& root, Scene& scene) {
 
 void Engine::registerComponent(Component& c) {
   if (c.engineSlot_ != SIZE_MAX) return;
-  c.engineSlot_ = components_.size();
-  components_.push_back(&c);
+  c.updateOrder_ = c.typeInfo().executionOrder;
+  std::vector<Component*>& group = updateGroups_[c.updateOrder_];
+  c.engineSlot_ = group.size();
+  group.push_back(&c);
 }
 
 void Engine::unregisterComponent(Component& c) {
   if (c.engineSlot_ == SIZE_MAX) return;
-  components_[c.engineSlot_] = nullptr;
+  updateGroups_.find(c.updateOrder_)->second[c.engineSlot_] = nullptr;
   c.engineSlot_ = SIZE_MAX;
   componentsHaveGaps_ = true;
 }
 
 void Engine::compactComponents() {
   if (!componentsHaveGaps_) return;
-  std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
+  // Empty groups stay: there are only as many as there are execution orders in use.
+  for (auto& [order, group] : updateGroups_) {
+    std::erase(group, nullptr);
+    for (std::size_t i = 0; i < group.size(); ++i) group[i]->engineSlot_ = i;
+  }
   componentsHaveGaps_ = false;
 }
 

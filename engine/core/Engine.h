@@ -1,12 +1,21 @@
 #pragma once
-// The runtime: owns the loaded scenes, the live components in creation order,
+// The runtime: owns the loaded scenes, the live components in update order,
 // time, input, random, stored settings, the dispatcher, timed routines and
 // scheduled calls, and runs the frame tick:
-//   1 time  2 input  3 dispatcher  4 physics (fixed steps)  5 start  6 update
-//   7 routines, then scheduled calls  8 late update  9 drawing  10 end of frame
-//   (destructions that are due, then a pending scene load).
+//   1 time  2 input (the frame begun, the source polled, touches worked on the
+//   UI buttons, then the input step's hook)  3 dispatcher  4 physics (fixed
+//   steps)  5 start  6 update  7 routines, then scheduled calls  8 late update
+//   9 drawing  10 end of frame (destructions that are due, then a pending scene load).
+//
+// Update order: start, fixedUpdate, update and lateUpdate reach components by
+// their type's execution order (lower first; TypeInfo::executionOrder, 0 unless
+// the type says otherwise), and in creation order among equal orders. Components
+// that read input (the controller, road movement) come first, so that what they
+// raise reaches its listeners in the same frame tick, whatever the order of the
+// objects in the scene file.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +35,7 @@ namespace engine {
 class Settings;
 class AsyncOperation;
 class PhysicsWorld;
+class UiPointer;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -51,9 +61,14 @@ class Engine {
   Settings& settings();
   // The physics world, made on first use; it installs itself as the physics step (engine/physics).
   PhysicsWorld& physics();
+  // The touches' work on the UI buttons, made when the first button comes live;
+  // it installs itself as the UI's input step (engine/ui).
+  UiPointer& uiPointer();
   void setSettings(std::unique_ptr<Settings> settings);
   void setInputSource(InputSource* source) { inputSource_ = source; }
-  // Filled by other layers: script commands at the input step, the physics step, drawing.
+  // Filled by other layers: the UI's input step, the application's (script
+  // commands) after it, the physics step, drawing.
+  std::function<void(const InputState& input)> uiInputStep;
   std::function<void(std::uint64_t frame)> onInputStep;
   std::function<void(float fixedStep)> physicsStep;
   std::function<void()> onDraw;
@@ -67,11 +82,12 @@ class Engine {
   void dontDestroyOnLoad(SceneObject& object);
   SceneObject* find(std::string_view name) const;
   std::size_t liveObjectCount() const;
-  // Live components in creation order (destroyed ones are skipped).
+  // Live components in update order (destroyed ones are skipped).
   template <class F>
   void forEachComponent(F&& f) const {
-    for (Component* c : components_)
-      if (c) f(*c);
+    for (const auto& [order, group] : updateGroups_)
+      for (Component* c : group)
+        if (c) f(*c);
   }
 
   // ---- scenes ----
@@ -115,6 +131,9 @@ class Engine {
   void runLoads();
   void runDestructions();
   void runFixedSteps();
+  // Calls f for each component that takes part in this frame tick, in update order.
+  template <class F>
+  void forEachInTick(F&& f);
 
   void attach(std::unique_ptr<SceneObject> object, Transform* parent);
   void bringLive(SceneObject& root, Scene& scene);
@@ -140,7 +159,10 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> keptScene_;  // objects kept across scene loads
   Scene* activeScene_ = nullptr;
-  std::vector<Component*> components_;
+  // Live components by their type's execution order, each group in creation order.
+  std::map<std::int32_t, std::vector<Component*>> updateGroups_;
+  // Each group with its size when the frame tick began: the components that take part in it.
+  std::vector<std::pair<std::vector<Component*>*, std::size_t>> tickMembers_;
   bool componentsHaveGaps_ = false;
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
@@ -148,6 +170,7 @@ class Engine {
   std::vector<LoadRequest> loadRequests_;
   // shared_ptr: its deleter is fixed where the world is made, so the type may stay incomplete here.
   std::shared_ptr<PhysicsWorld> physics_;
+  std::shared_ptr<UiPointer> uiPointer_;
 };
 
 }  // namespace engine

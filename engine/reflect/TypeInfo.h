@@ -3,6 +3,7 @@
 // fields): its authored fields and the operations that event lists, scheduled
 // calls and input scripts may name. Scene loading, cloning, event wiring and
 // the state dump all read it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -44,6 +45,9 @@ struct TypeInfo {
   void* (*cast)(Component*) = nullptr;               // to the class's own pointer
   std::vector<FieldInfo> fields;                     // declared here; the base's come first in allFields()
   std::vector<OpInfo> ops;
+  // Where the type's components come in the frame tick's start and update calls:
+  // lower first, 0 by default, not inherited (Engine::tick).
+  std::int32_t executionOrder = 0;
 
   std::vector<const FieldInfo*> allFields() const;
   const FieldInfo* findField(std::string_view fieldName) const;

@@ -56,6 +56,8 @@ void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
   header("OverridedByList", "Stacked Controller Area Override");
   header("OnInputDetected", "Events");
 
+  // It reads the input: its events reach the movements that listen to it in the same frame tick.
+  t.executionOrder(-100);
   t.field("EnableOnStart", &C::EnableOnStart)
       .field("EnableTouch", &C::EnableTouch)
       .field("EnableButtons", &C::EnableButtons)

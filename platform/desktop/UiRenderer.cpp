@@ -28,12 +28,12 @@ void collectCanvases(const engine::SceneObject& object, std::vector<const engine
   for (const auto& child : object.children()) collectCanvases(*child, canvases);
 }
 
-Color tintOf(const engine::Button& button, UiPointer::State state) {
+Color tintOf(const engine::Button& button, engine::UiPointer::State state) {
   switch (state) {
-    case UiPointer::State::Normal: return button.normalColor;
-    case UiPointer::State::Highlighted: return button.highlightedColor;
-    case UiPointer::State::Pressed: return button.pressedColor;
-    case UiPointer::State::Disabled: return button.disabledColor;
+    case engine::UiPointer::State::Normal: return button.normalColor;
+    case engine::UiPointer::State::Highlighted: return button.highlightedColor;
+    case engine::UiPointer::State::Pressed: return button.pressedColor;
+    case engine::UiPointer::State::Disabled: return button.disabledColor;
   }
   return button.normalColor;
 }
@@ -67,7 +67,7 @@ void UiRenderer::drawText(const std::string& text, const TextStyle& style, const
   }
 }
 
-void UiRenderer::drawObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale) {
+void UiRenderer::drawObject(const engine::SceneObject& object, const engine::UiPointer& pointer, float pixelScale) {
   if (!object.activeInHierarchy()) return;
   const auto* rect = object.getComponent<engine::RectTransform>();
   if (rect) {
@@ -96,7 +96,7 @@ void UiRenderer::drawObject(const engine::SceneObject& object, const UiPointer& 
   for (const auto& child : object.children()) drawObject(*child, pointer, pixelScale);
 }
 
-void UiRenderer::draw(const UiPointer& pointer, float width, float height, float pixelScale) {
+void UiRenderer::draw(const engine::UiPointer& pointer, float width, float height, float pixelScale) {
   elements_ = 0;
   std::vector<const engine::Canvas*> canvases;
   const engine::Engine& engine = engine::Engine::current();

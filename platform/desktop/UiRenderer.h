@@ -10,10 +10,10 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/UiPointer.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/TextureLibrary.h"
 #include "platform/desktop/ToastOverlay.h"
-#include "platform/desktop/UiPointer.h"
 #include "platform/desktop/VertexBatch.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ class UiRenderer {
   UiRenderer(TextureLibrary& textures, VertexBatch& batch, FontLibrary& fonts);
 
   // `pixelScale`: window pixels per logical pixel, so that texts are drawn sharp.
-  void draw(const UiPointer& pointer, float width, float height, float pixelScale);
+  void draw(const engine::UiPointer& pointer, float width, float height, float pixelScale);
   void drawToast(const ToastOverlay& toasts, float width, float height, float pixelScale);
   // Lines of small text on a dark panel at the top left of a window of this many pixels.
   void drawPanel(const std::vector<std::string>& lines, float windowWidth, float windowHeight);
@@ -43,7 +43,7 @@ class UiRenderer {
     engine::Color color;
   };
 
-  void drawObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale);
+  void drawObject(const engine::SceneObject& object, const engine::UiPointer& pointer, float pixelScale);
   // A text in a rectangle of `size` units whose corners (bottom-left, top-left, top-right,
   // bottom-right) are given; `pixelsPerUnit` sets the raster size.
   void drawText(const std::string& text, const TextStyle& style, const engine::Vector3 corners[4], engine::Vector2 size,
