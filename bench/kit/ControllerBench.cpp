@@ -23,7 +23,6 @@ namespace Velk::ZURO_KIT {
 namespace {
 
 using engine::SceneObject;
-using engine::Touch;
 using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
@@ -40,16 +39,12 @@ constexpr int kListeners = 20;
 class SwingingFingers : public engine::InputSource {
  public:
   void poll(int frame, engine::InputState& state) override {
-    state.beginFrame();
-    std::vector<Touch> touches;
     for (int finger = 0; finger < kFingers; ++finger) {
       const Vector2 out = kRest + Vector2(80, 10.0f * finger);
       const Vector2 in = kRest + Vector2(5, 0);
       const Vector2 at = frame == 1 ? kRest : (frame % 2 == 0 ? out : in);
-      const Vector2 before = frame <= 2 ? kRest : (frame % 2 == 0 ? in : out);
-      touches.push_back({finger, at, frame == 1 ? Vector2() : at - before, frame == 1 ? TouchPhase::Began : TouchPhase::Moved});
+      state.touch(finger, frame == 1 ? TouchPhase::Began : TouchPhase::Moved, at);
     }
-    state.setTouches(std::move(touches));
   }
 };
 

@@ -31,6 +31,8 @@ class Component : public Tracked {
   virtual const TypeInfo& typeInfo() const = 0;
   // The component type's name, as scene files write it.
   virtual std::string_view typeName() const = 0;
+  // Where the type's components come in the frame tick's start and update calls (World).
+  virtual std::int32_t executionOrder() const = 0;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -85,7 +87,8 @@ class Component : public Tracked {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyPending_ = false;
-  std::size_t worldSlot_ = SIZE_MAX;  // index in the world's update list while registered
+  std::size_t worldSlot_ = SIZE_MAX;  // index in its update group while registered
+  std::int32_t updateOrder_ = 0;      // the update group: its type's execution order
   std::vector<RoutineHandle> routines_;
   std::size_t routinesAfterPrune_ = 0;
 };
@@ -97,6 +100,7 @@ class Component : public Tracked {
   static const ::engine::TypeInfo& staticType();                              \
   const ::engine::TypeInfo& typeInfo() const override { return staticType(); } \
   std::string_view typeName() const override;                                 \
+  std::int32_t executionOrder() const override;                               \
   static void describe(::engine::TypeBuilder<ClassName>& type);
 
 }  // namespace engine

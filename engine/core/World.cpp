@@ -39,40 +39,53 @@ void World::unloadAll() {
 
 // ---------------------------------------------------------------- the update list
 
-void World::startComponents(std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->start();
-    }
-  }
+void World::beginTickMembers() {
+  tickMembers_.clear();
+  for (auto& [order, group] : updateGroups_) tickMembers_.emplace_back(&group, group.size());
 }
 
-void World::callComponents(std::size_t count, void (Component::*call)()) {
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) (c->*call)();
-  }
+void World::startComponents() {
+  // Index loops: the calls may add components (which wait for the next tick).
+  for (auto [group, count] : tickMembers_)
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = (*group)[i];
+      if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->start();
+      }
+    }
+}
+
+void World::callComponents(void (Component::*call)()) {
+  for (auto [group, count] : tickMembers_)
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = (*group)[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) (c->*call)();
+    }
 }
 
 void World::registerComponent(Component& c) {
   if (c.worldSlot_ != SIZE_MAX) return;
-  c.worldSlot_ = components_.size();
-  components_.push_back(&c);
+  c.updateOrder_ = c.executionOrder();
+  std::vector<Component*>& group = updateGroups_[c.updateOrder_];
+  c.worldSlot_ = group.size();
+  group.push_back(&c);
 }
 
 void World::unregisterComponent(Component& c) {
   if (c.worldSlot_ == SIZE_MAX) return;
-  components_[c.worldSlot_] = nullptr;
+  updateGroups_.find(c.updateOrder_)->second[c.worldSlot_] = nullptr;
   c.worldSlot_ = SIZE_MAX;
   componentsHaveGaps_ = true;
 }
 
 void World::compactComponents() {
   if (!componentsHaveGaps_) return;
-  std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+  // Empty groups stay: there are only as many as there are execution orders in use.
+  for (auto& [order, group] : updateGroups_) {
+    std::erase(group, nullptr);
+    for (std::size_t i = 0; i < group.size(); ++i) group[i]->worldSlot_ = i;
+  }
   componentsHaveGaps_ = false;
 }
 

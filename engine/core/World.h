@@ -6,6 +6,7 @@
 // world asks for them through the few operations it declares for it to provide.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,11 +42,12 @@ class World {
   void dontDestroyOnLoad(SceneObject& object);
   SceneObject* find(std::string_view name) const;
   std::size_t liveObjectCount() const;
-  // Live components in creation order (destroyed ones are skipped).
+  // Live components in update order (destroyed ones are skipped).
   template <class F>
   void forEachComponent(F&& f) const {
-    for (Component* c : components_)
-      if (c) f(*c);
+    for (const auto& [order, group] : updateGroups_)
+      for (Component* c : group)
+        if (c) f(*c);
   }
 
   // ---- scenes ----
@@ -86,12 +88,19 @@ class World {
   // Ends every scene (the runtime's destructor, while its services still stand).
   void unloadAll();
 
-  // The update list: the runtime's steps visit the components listed when the frame tick began.
-  std::size_t componentCount() const { return components_.size(); }
-  // The start call of every component among the first `count` that is live and has not started.
-  void startComponents(std::size_t count);
-  // `call` on every started, enabled component of an active object among the first `count`.
-  void callComponents(std::size_t count, void (Component::*call)());
+  // Update order: start, fixedUpdate, update and lateUpdate reach components by their
+  // type's execution order (lower first; 0 unless the type says otherwise), and in
+  // creation order among equal orders. Components that read input (the controller,
+  // road movement) come first, so that what they raise reaches its listeners in the
+  // same frame tick, whatever the order of the objects in the scene file.
+  //
+  // The frame tick's members: the components registered when it began. Those created
+  // later in the tick take part from the next one.
+  void beginTickMembers();
+  // The start call of every member that is live and has not started.
+  void startComponents();
+  // `call` on every started, enabled member on an active object.
+  void callComponents(void (Component::*call)());
 
  private:
   struct DelayedDestroy {
@@ -110,7 +119,10 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> keptScene_;  // objects kept across scene loads
   Scene* activeScene_ = nullptr;
-  std::vector<Component*> components_;
+  // Live components by their type's execution order, each group in creation order.
+  std::map<std::int32_t, std::vector<Component*>> updateGroups_;
+  // Each group with its size when the frame tick began.
+  std::vector<std::pair<std::vector<Component*>*, std::size_t>> tickMembers_;
   bool componentsHaveGaps_ = false;
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;

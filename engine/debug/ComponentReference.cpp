@@ -92,6 +92,7 @@ std::string text(const TypeInfo& type) {
   std::string s = type.name;
   if (type.base) s += " (base " + type.base->name + ")";
   if (!type.create) s += " (abstract)";
+  if (type.executionOrder != 0) s += " (execution order " + std::to_string(type.executionOrder) + ")";
   s += "\n";
   if (!r.fields.empty()) s += "  fields:\n";
   for (const FieldRow& f : r.fields) {
@@ -121,6 +122,9 @@ std::string markdown(const TypeInfo& type) {
   std::string s = "## " + type.name + "\n\n";
   if (type.base) s += "Base: " + type.base->name + " (its fields come first, its operations are inherited).\n\n";
   if (!type.create) s += "Abstract: only the types built on it are placed on objects.\n\n";
+  if (type.executionOrder != 0)
+    s += "Execution order " + std::to_string(type.executionOrder) + ": its start and update calls come before those of "
+         "components of a higher order.\n\n";
   if (!r.fields.empty()) {
     s += "| Field | Type | Default | Attributes |\n|---|---|---|---|\n";
     for (const FieldRow& f : r.fields)

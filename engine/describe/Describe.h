@@ -169,7 +169,7 @@ struct TypeDescOf<Event<A...>> {
 template <class C>
 class TypeBuilder {
  public:
-  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops, const TypeInfo** base, const TypeInfo* owner,
+  TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops, const TypeInfo** base, TypeInfo* owner,
               std::vector<RuntimeFieldInfo>* runtimeFields = nullptr)
       : fields_(fields), ops_(ops), base_(base), owner_(owner), runtimeFields_(runtimeFields) {}
 
@@ -247,6 +247,15 @@ class TypeBuilder {
     return *this;
   }
 
+  // Where the type's components come in the frame tick's update calls; lower
+  // first, 0 by default. Components that read input come before their listeners.
+  TypeBuilder& executionOrder(std::int32_t order)
+    requires std::is_base_of_v<Component, C>
+  {
+    owner_->executionOrder = order;
+    return *this;
+  }
+
   // The described base class; its fields come first and its operations are inherited.
   template <class B>
     requires std::is_base_of_v<B, C>
@@ -273,7 +282,7 @@ class TypeBuilder {
   std::vector<FieldInfo>& fields_;
   std::vector<OpInfo>* ops_;
   const TypeInfo** base_;
-  const TypeInfo* owner_;
+  TypeInfo* owner_;
   std::vector<RuntimeFieldInfo>* runtimeFields_;
 };
 
@@ -334,6 +343,7 @@ TypeInfo& buildType(const char* name) {
     return info;                                                                           \
   }                                                                                        \
   std::string_view ClassName::typeName() const { return staticType().name; }               \
+  std::int32_t ClassName::executionOrder() const { return staticType().executionOrder; }   \
   [[maybe_unused]] static const bool zuroRegistered_##ClassName =                          \
       (::engine::TypeRegistry::add(ClassName::staticType()), true);
 

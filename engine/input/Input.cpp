@@ -16,8 +16,28 @@ bool InputState::getKeyDown(KeyCode key) const { return contains(keysDown_, key)
 bool InputState::getKeyUp(KeyCode key) const { return contains(keysUp_, key); }
 
 void InputState::beginFrame() {
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
   keysDown_.clear();
   keysUp_.clear();
+}
+
+void InputState::touch(int fingerId, TouchPhase phase, Vector2 position) {
+  auto sameFinger = [&](const Touch& t) { return t.fingerId == fingerId; };
+  if (phase == TouchPhase::Began) {
+    // A finger that ended in a skipped frame may begin again at once.
+    std::erase_if(touches_, sameFinger);
+    touches_.push_back({fingerId, position, {}, TouchPhase::Began});
+    return;
+  }
+  auto touching = std::find_if(touches_.begin(), touches_.end(), sameFinger);
+  if (touching == touches_.end()) return;
+  touching->deltaPosition = position - touching->position;
+  touching->position = position;
+  touching->phase = phase;
 }
 
 void InputState::pressKey(KeyCode key) {

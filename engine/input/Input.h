@@ -1,9 +1,10 @@
 #pragma once
 // The input of one frame tick: touches, keys and mouse buttons, the pointer,
-// the screen and the device. The engine owns one InputState; an InputSource
-// (the desktop window, or a script when headless) fills it in the input step
-// of every frame tick, and game code reads it for the rest of the tick.
-#include <utility>
+// the screen and the device. The engine owns one InputState and begins each
+// frame's input with it; an InputSource (the window, or an input script) then
+// tells it what the frame brings, and game code reads it for the rest of the
+// tick. The InputState is the one keeper of the rules for touches across
+// frames, whoever brings them.
 #include <vector>
 
 #include "engine/input/KeyCode.h"
@@ -53,10 +54,16 @@ class InputState {
 
   // --- Filled by input sources ---
 
-  // Starts a frame: forgets which keys went down or up in the last one.
-  // Held keys, touches, the pointer and the screen stay as they were.
+  // Starts a frame (the engine does, before the source's poll): touches that
+  // ended or were canceled are gone, the others stay Stationary at their
+  // position with no delta until this frame moves them, and which keys went
+  // down or up is forgotten. Held keys, the pointer and the screen stay.
   void beginFrame();
-  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  // One finger's news this frame. Began lists a new touch after the others (a
+  // touch of the same finger still listed goes first); Moved, Stationary, Ended
+  // and Canceled take the finger's touch to `position` in that phase, with the
+  // delta from where it was, and change nothing for a finger that is not touching.
+  void touch(int fingerId, TouchPhase phase, Vector2 position);
   // Pressing a held key or releasing a key that is not held changes nothing.
   void pressKey(KeyCode key);
   void releaseKey(KeyCode key);
@@ -83,8 +90,8 @@ class InputState {
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // Called once per frame tick, in the input step, with frame numbers 1, 2, 3...
-  // Starts the frame with state.beginFrame(), then sets what this frame brings.
+  // Called once per frame tick, in the input step, with frame numbers 1, 2, 3...,
+  // after the engine began the frame: tells the state what this frame brings.
   virtual void poll(int frame, InputState& state) = 0;
 };
 

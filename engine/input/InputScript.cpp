@@ -248,21 +248,11 @@ std::span<const ScriptCommand> InputScript::commandsFor(int frame) const {
 ScriptedInput::ScriptedInput(InputScript script) : script_(std::move(script)) {}
 
 void ScriptedInput::poll(int frame, InputState& state) {
-  state.beginFrame();
-
-  // Touches shown as ended last frame are gone; the rest stay still unless a line moves them.
-  std::erase_if(touches_, [](const Touch& touch) {
-    return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-  });
-  for (Touch& touch : touches_) {
-    touch.phase = TouchPhase::Stationary;
-    touch.deltaPosition = {};
-  }
   const auto& touchLines = script_.touches();
   for (; nextTouch_ < touchLines.size() && touchLines[nextTouch_].frame <= frame; ++nextTouch_) {
-    applyTouch(touchLines[nextTouch_]);
+    const ScriptTouch& line = touchLines[nextTouch_];
+    state.touch(line.fingerId, line.phase, line.position);
   }
-  state.setTouches(touches_);
 
   const auto& keyLines = script_.keys();
   for (; nextKey_ < keyLines.size() && keyLines[nextKey_].frame <= frame; ++nextKey_) {
@@ -277,21 +267,6 @@ void ScriptedInput::poll(int frame, InputState& state) {
   for (; nextPointer_ < pointerLines.size() && pointerLines[nextPointer_].frame <= frame; ++nextPointer_) {
     state.setPointer(pointerLines[nextPointer_].position);
   }
-}
-
-void ScriptedInput::applyTouch(const ScriptTouch& line) {
-  auto sameFinger = [&](const Touch& touch) { return touch.fingerId == line.fingerId; };
-  if (line.phase == TouchPhase::Began) {
-    // A finger that ended in a skipped frame may begin again in the same poll.
-    std::erase_if(touches_, sameFinger);
-    touches_.push_back({line.fingerId, line.position, {}, TouchPhase::Began});
-    return;
-  }
-  // The script was checked when parsed: a finger that moves or ends is touching.
-  auto touch = std::find_if(touches_.begin(), touches_.end(), sameFinger);
-  touch->deltaPosition = line.position - touch->position;
-  touch->position = line.position;
-  touch->phase = line.phase;
 }
 
 }  // namespace engine

@@ -86,13 +86,13 @@ class InputScript {
   int lastFrame_ = 0;
 };
 
-// Plays an input script as the frame's input. Touches are listed in the order
-// they began. A touch stays listed as Stationary (at its last position, with
-// no delta) in the frames between its lines, and is gone the frame after it
-// Ended or was Canceled. A key is held from its `down` frame through the frame
-// before its `up` frame. A `pointer` line moves the pointer from its frame on.
-// Should a frame number be skipped, the skipped frames' lines take effect at
-// the next poll.
+// Plays an input script as the frame's input, each line through the engine's
+// input calls (InputState::touch and the rest), so that a script's touches
+// follow the same rules as the window's: listed in the order they began,
+// Stationary between their lines, gone the frame after they Ended or were
+// Canceled. A key is held from its `down` frame through the frame before its
+// `up` frame. A `pointer` line moves the pointer from its frame on. Should a
+// frame number be skipped, the skipped frames' lines take effect at the next poll.
 class ScriptedInput : public InputSource {
  public:
   explicit ScriptedInput(InputScript script);
@@ -101,13 +101,10 @@ class ScriptedInput : public InputSource {
   const InputScript& script() const { return script_; }
 
  private:
-  void applyTouch(const ScriptTouch& line);
-
   InputScript script_;
   std::size_t nextTouch_ = 0;
   std::size_t nextKey_ = 0;
   std::size_t nextPointer_ = 0;
-  std::vector<Touch> touches_;
 };
 
 }  // namespace engine

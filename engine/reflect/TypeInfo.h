@@ -3,6 +3,7 @@
 // fields): its authored fields and the operations that event lists, scheduled
 // calls and input scripts may name. Scene loading, cloning, event wiring and
 // the state dump all read it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;                     // declared here; the base's come first in allFields()
   std::vector<OpInfo> ops;
   std::vector<RuntimeFieldInfo> runtimeFields;       // declared here; the base's come first in allRuntimeFields()
+  // Where the type's components come in the frame tick's start and update calls:
+  // lower first, 0 by default, not inherited (Engine::tick).
+  std::int32_t executionOrder = 0;
 
   std::vector<const FieldInfo*> allFields() const;
   std::vector<const RuntimeFieldInfo*> allRuntimeFields() const;

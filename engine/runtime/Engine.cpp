@@ -49,7 +49,7 @@ void Engine::setSettings(std::unique_ptr<Settings> settings) { settings_ = std::
 void Engine::tick(float step) {
   // Components created from here on (input step, tasks, fixed steps, ...) take
   // part from the next frame tick: start, update and late update see only these.
-  const std::size_t count = componentCount();
+  beginTickMembers();
 
   // 1. Time.
   time_.unscaledDeltaTime = step;
@@ -63,6 +63,7 @@ void Engine::tick(float step) {
   // 2. Input.
   input_.beginFrame();
   if (inputSource_) inputSource_->poll(static_cast<int>(time_.frameCount), input_);
+  if (uiInputStep) uiInputStep(input_);
   if (onInputStep) onInputStep(time_.frameCount);
 
   // 3. Tasks handed over from other threads.
@@ -72,17 +73,17 @@ void Engine::tick(float step) {
   runFixedSteps();
 
   // 5. Start, for every live component that has not started.
-  startComponents(count);
+  startComponents();
 
   // 6. Update.
-  callComponents(count, &Component::update);
+  callComponents(&Component::update);
 
   // 7. Timed routines, then scheduled calls.
   routines_.resumeDue();
   scheduledCalls_.runDue();
 
   // 8. Late update.
-  callComponents(count, &Component::lateUpdate);
+  callComponents(&Component::lateUpdate);
 
   // 9. Drawing.
   if (onDraw) onDraw();
@@ -102,7 +103,8 @@ void Engine::runFixedSteps() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    callComponents(componentCount(), &Component::fixedUpdate);
+    // Components created since the tick began have not started, so the tick's members are all there is.
+    callComponents(&Component::fixedUpdate);
     if (physicsStep) physicsStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameStep;

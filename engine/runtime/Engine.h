@@ -2,11 +2,14 @@
 // The runtime: the object world (engine/core/World) with time, input, random,
 // stored settings, the dispatcher, timed routines, scheduled calls and scene
 // loading, and the frame tick:
-//   1 time  2 input  3 dispatcher  4 physics (fixed steps)  5 start  6 update
-//   7 routines, then scheduled calls  8 late update  9 drawing  10 end of frame
-//   (destructions that are due, then a pending scene load).
+//   1 time  2 input (the frame begun, the source polled, touches worked on the
+//   UI buttons, then the input step's hook)  3 dispatcher  4 physics (fixed
+//   steps)  5 start  6 update  7 routines, then scheduled calls  8 late update
+//   9 drawing  10 end of frame (destructions that are due, then a pending scene load).
+// Start and the updates reach components in update order (engine/core/World).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ namespace engine {
 class Settings;
 class AsyncOperation;
 class PhysicsWorld;
+class UiPointer;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -51,9 +55,14 @@ class Engine : public World {
   Settings& settings();
   // The physics world, made on first use; it installs itself as the physics step (engine/physics).
   PhysicsWorld& physics();
+  // The touches' work on the UI buttons, made when the first button comes live;
+  // it installs itself as the UI's input step (engine/ui).
+  UiPointer& uiPointer();
   void setSettings(std::unique_ptr<Settings> settings);
   void setInputSource(InputSource* source) { inputSource_ = source; }
-  // Filled by other layers: script commands at the input step, the physics step, drawing.
+  // Filled by other layers: the UI's input step, the application's (script
+  // commands) after it, the physics step, drawing.
+  std::function<void(const InputState& input)> uiInputStep;
   std::function<void(std::uint64_t frame)> onInputStep;
   std::function<void(float fixedStep)> physicsStep;
   std::function<void()> onDraw;
@@ -105,6 +114,9 @@ class Engine : public World {
   void requestLoad(int buildIndex, const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op);
   void runLoads();
   void runFixedSteps();
+  // Calls f for each component that takes part in this frame tick, in update order.
+  template <class F>
+  void forEachInTick(F&& f);
 
   TimeState time_;
   InputState input_;
@@ -118,6 +130,7 @@ class Engine : public World {
   std::vector<LoadRequest> loadRequests_;
   // shared_ptr: its deleter is fixed where the world is made, so the type may stay incomplete here.
   std::shared_ptr<PhysicsWorld> physics_;
+  std::shared_ptr<UiPointer> uiPointer_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/describe/Describe.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UiPointer.h"
 
 namespace engine {
 
@@ -15,6 +17,8 @@ void Button::describe(TypeBuilder<Button>& t) {
       .field("onClick", &Button::onClick)
       .op("Click", &Button::click);
 }
+
+void Button::awake() { Engine::current().uiPointer(); }
 
 void Button::click() {
   if (interactable && isActiveAndEnabled()) onClick.invoke();

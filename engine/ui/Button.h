@@ -1,6 +1,7 @@
 #pragma once
-// A UI button: raises its click event list when clicked while interactable.
-// The tints are what the drawing layer shows for each state.
+// A UI button: raises its click event list when clicked while interactable,
+// by a touch that begins and ends on it (UiPointer) or by a script's click
+// line. The tints are what the drawing layer shows for each state.
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/math/Color.h"
@@ -20,6 +21,8 @@ class Button : public Component {
 
   // Raises onClick, in listener order, when interactable, active and enabled.
   void click();
+  // A live button has the engine follow touches on the UI.
+  void awake() override;
 };
 
 }  // namespace engine

@@ -39,6 +39,8 @@ ZURO_DEFINE_COMPONENT(Zuro_Controller)
 
 void Zuro_Controller::describe(engine::TypeBuilder<Zuro_Controller>& t) {
   using C = Zuro_Controller;
+  // It reads the input: its events reach the movements that listen to it in the same frame tick.
+  t.executionOrder(-100);
   t.field("EnableOnStart", &C::EnableOnStart)
       .header("Main Enable")
       .field("EnableTouch", &C::EnableTouch)

@@ -14,6 +14,8 @@ ZURO_DEFINE_COMPONENT(Zuro_RoadMovement)
 
 void Zuro_RoadMovement::describe(engine::TypeBuilder<Zuro_RoadMovement>& t) {
   using C = Zuro_RoadMovement;
+  // It reads the touches: it updates with the other input readers, before everything else.
+  t.executionOrder(-100);
   t.field("Enable", &C::Enable)
       .field("FollowedCamera", &C::FollowedCamera)
       .field("FollowOnSideMove", &C::FollowOnSideMove)

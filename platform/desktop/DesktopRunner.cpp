@@ -9,17 +9,17 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/ui/UiPointer.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/BenchmarkScene.h"
 #include "platform/desktop/DebugOverlay.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/EventTranslator.h"
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/desktop/LogicalScreen.h"
 #include "platform/desktop/ScreenShake.h"
-#include "platform/desktop/SdlKeys.h"
 #include "platform/desktop/ToastOverlay.h"
-#include "platform/desktop/UiPointer.h"
 
 namespace desktop {
 
@@ -68,7 +68,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
   AudioOutput audio;
   LogicalScreen screen(engine.input().screenWidth(), engine.input().screenHeight());
   DesktopInput input;
-  UiPointer pointer;
+  engine::UiPointer& pointer = engine.uiPointer();
   ToastOverlay toasts;
   ScreenShake shake;
   DebugOverlay debug;
@@ -77,7 +77,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     input.setRecorder([&](int frame, const FrameInput& lines) { options.recorder->record(frame, lines); });
 
   const bool scripted = options.scriptedInput != nullptr;
-  bool mouseInside = false;
+  EventTranslator events(window, screen, input.collector(), scripted);
   float drawMilliseconds = 0;
   EngineHooks hooks{engine};
   engine.setInputSource(scripted ? options.scriptedInput : &input);
@@ -90,9 +90,6 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
       if (keys.getKeyDown(engine::KeyCode::PageUp)) debug.step(-1);
       if (keys.getMouseButtonDown(1)) debug.pick(keys.mousePosition());
     }
-    const bool hovering = engine.input().deviceType() == engine::DeviceType::Desktop && (scripted || mouseInside);
-    for (const std::string& path : pointer.step(engine.input(), hovering, !scripted))
-      if (options.recorder) options.recorder->recordClick(static_cast<int>(frame), path);
     if (options.inputStep) options.inputStep(frame);
   };
   auto drawFrame = [&](float step) {
@@ -109,59 +106,6 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     audio.update();
   };
 
-  // Mouse events come in the window's units, which may differ from drawable pixels.
-  auto toLogical = [&](float x, float y) {
-    int pointWidth = 1, pointHeight = 1;
-    window.pointSize(pointWidth, pointHeight);
-    return screen.toLogical({x * screen.windowWidth() / std::max(pointWidth, 1), y * screen.windowHeight() / std::max(pointHeight, 1)});
-  };
-  InputCollector& collector = input.collector();
-  auto handle = [&](const SDL_Event& e) {
-    switch (e.type) {
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted) collector.cancelAll();
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
-        if (e.window.event == SDL_WINDOWEVENT_ENTER) mouseInside = true;
-        break;
-      case SDL_MOUSEMOTION:
-        mouseInside = true;
-        if (!scripted) collector.mouseMotion(toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const engine::Vector2 at = toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (scripted) break;
-        if (e.button.button == SDL_BUTTON_LEFT) down ? collector.mouseDown(at) : collector.mouseUp(at);
-        const engine::KeyCode other = e.button.button == SDL_BUTTON_RIGHT    ? engine::KeyCode::Mouse1
-                                      : e.button.button == SDL_BUTTON_MIDDLE ? engine::KeyCode::Mouse2
-                                                                             : engine::KeyCode::None;
-        if (other != engine::KeyCode::None) down ? collector.keyDown(other) : collector.keyUp(other);
-        break;
-      }
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (scripted) break;
-        // Finger positions are fractions of the window.
-        const engine::Vector2 at = screen.toLogical({e.tfinger.x * screen.windowWidth(), e.tfinger.y * screen.windowHeight()});
-        if (e.type == SDL_FINGERDOWN) collector.fingerDown(e.tfinger.fingerId, at);
-        else if (e.type == SDL_FINGERMOTION) collector.fingerMotion(e.tfinger.fingerId, at);
-        else collector.fingerUp(e.tfinger.fingerId, at);
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        const engine::KeyCode key = keyCodeFromSdl(e.key.keysym.sym);
-        const bool down = e.type == SDL_KEYDOWN;
-        if (!scripted && key != engine::KeyCode::None) down ? collector.keyDown(key) : collector.keyUp(key);
-        break;
-      }
-      default: break;
-    }
-  };
-
   int status = 0;
   bool open = true;
   bool shown = false;  // the last frame drawn has been swapped to the screen (and its pixels are gone)
@@ -171,9 +115,11 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) open = false;
-      handle(event);
+      events.handle(event);
     }
     if (!open) break;
+    // Buttons light up under a mouse over the window (under a script's pointer in a scripted run).
+    pointer.setHovering(engine.input().deviceType() == engine::DeviceType::Desktop && (scripted || events.mouseInside()));
     const Clock::time_point frameStart = Clock::now();
     const float real = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, kLongestStep);
     last = frameStart;
@@ -209,7 +155,7 @@ int DesktopRunner::benchmark(engine::Engine& engine, int frames, const std::opti
   window.drawableSize(width, height);
   screen.setWindowSize(width, height);
   EngineHooks hooks{engine};
-  UiPointer pointer;
+  const engine::UiPointer& pointer = engine.uiPointer();
   ToastOverlay toasts;
   DebugOverlay debug;
   constexpr int kWarmUp = 20;

@@ -1,8 +1,8 @@
 #pragma once
-// Runs the engine in the window: each frame it gathers the window's events,
-// runs one frame tick (real input or a script, UI buttons worked by touches
-// and the mouse, drawing, audio), and shows the picture. Escape and the rest
-// of the keys reach the game as keys; F1 shows the debug overlay.
+// Runs the engine in the window: each frame it translates the window's events
+// into input (EventTranslator), runs one frame tick (the player's input or a
+// script, drawing, audio), and shows the picture. Escape and the rest of the
+// keys reach the game as keys; F1 shows the debug overlay.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ struct WindowOptions {
   // Above 0: every frame tick steps this many seconds (scripted runs and recordings, so that a
   // headless run with the same --dt replays them); 0: each frame's real time.
   float fixedStep = 0;
-  // Plays this instead of the player's input; its click lines are the only clicks then.
+  // Plays this instead of the player's input (the player's events are ignored then).
   engine::InputSource* scriptedInput = nullptr;
   // Writes the last frame there.
   std::optional<std::string> screenshot;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/math/Vector2.h"
+#include "engine/ui/UiPointer.h"
 #include "platform/desktop/DebugOverlay.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/GlyphAtlas.h"
@@ -12,7 +13,6 @@
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/TextureLibrary.h"
 #include "platform/desktop/ToastOverlay.h"
-#include "platform/desktop/UiPointer.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/VertexBatch.h"
 
@@ -21,7 +21,7 @@ namespace desktop {
 class FrameRenderer {
  public:
   struct Overlays {
-    const UiPointer& pointer;
+    const engine::UiPointer& pointer;
     const ToastOverlay& toasts;
     const DebugOverlay& debug;
     engine::Vector2 shake;  // window pixels

@@ -45,10 +45,6 @@ void InputRecorder::comment(const std::string& text) { write("# " + text + "\n")
 
 void InputRecorder::record(int frame, const FrameInput& input) { write(format(frame, input)); }
 
-void InputRecorder::recordClick(int frame, const std::string& objectPath) {
-  write(std::to_string(frame) + " click " + word(objectPath) + "\n");
-}
-
 std::string InputRecorder::format(int frame, const FrameInput& input) {
   const std::string at = std::to_string(frame) + " ";
   std::string lines;

@@ -1,9 +1,10 @@
 #pragma once
 // Writes what the player did as an input script, frame by frame, so that
 // `zuro run --headless --input FILE` replays the same game: touches, keys
-// and the pointer as the engine saw them, and the UI buttons the player
-// clicked as `click` lines. Positions are written with every digit a float
-// needs to read back the same. Each frame's lines are flushed as they come.
+// and the pointer as the engine saw them. Clicks on UI buttons get no lines
+// of their own: the recorded touches click the same buttons when replayed.
+// Positions are written with every digit a float needs to read back the
+// same. Each frame's lines are flushed as they come.
 #include <fstream>
 #include <string>
 
@@ -20,7 +21,6 @@ class InputRecorder {
   // "# text" lines.
   void comment(const std::string& text);
   void record(int frame, const FrameInput& input);
-  void recordClick(int frame, const std::string& objectPath);
 
   // The script lines of one frame, each ending in a line break.
   static std::string format(int frame, const FrameInput& input);

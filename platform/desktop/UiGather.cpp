@@ -29,19 +29,19 @@ void collectCanvases(const engine::SceneObject& object, std::vector<const engine
   for (const auto& child : object.children()) collectCanvases(*child, canvases);
 }
 
-Color tintOf(const engine::Button& button, UiPointer::State state) {
+Color tintOf(const engine::Button& button, engine::UiPointer::State state) {
   switch (state) {
-    case UiPointer::State::Normal: return button.normalColor;
-    case UiPointer::State::Highlighted: return button.highlightedColor;
-    case UiPointer::State::Pressed: return button.pressedColor;
-    case UiPointer::State::Disabled: return button.disabledColor;
+    case engine::UiPointer::State::Normal: return button.normalColor;
+    case engine::UiPointer::State::Highlighted: return button.highlightedColor;
+    case engine::UiPointer::State::Pressed: return button.pressedColor;
+    case engine::UiPointer::State::Disabled: return button.disabledColor;
   }
   return button.normalColor;
 }
 
 Vector3 flat(Vector3 p) { return {p.x, p.y, 0}; }
 
-void gatherObject(const engine::SceneObject& object, const UiPointer& pointer, float pixelScale,
+void gatherObject(const engine::SceneObject& object, const engine::UiPointer& pointer, float pixelScale,
                   std::vector<UiElement>& elements) {
   if (!object.activeInHierarchy()) return;
   if (const auto* rect = object.getComponent<engine::RectTransform>()) {
@@ -72,7 +72,7 @@ void gatherObject(const engine::SceneObject& object, const UiPointer& pointer, f
 
 }  // namespace
 
-std::vector<UiElement> gatherUi(const UiPointer& pointer, float pixelScale) {
+std::vector<UiElement> gatherUi(const engine::UiPointer& pointer, float pixelScale) {
   std::vector<const engine::Canvas*> canvases;
   const engine::Engine& engine = engine::Engine::current();
   for (const auto& scene : engine.scenes())

@@ -10,7 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "platform/desktop/UiPointer.h"
+#include "engine/ui/UiPointer.h"
 
 namespace engine {
 class Image;
@@ -39,6 +39,6 @@ struct UiElement {
 };
 
 // `pixelScale`: window pixels per logical pixel, so that texts are raster sharp.
-std::vector<UiElement> gatherUi(const UiPointer& pointer, float pixelScale);
+std::vector<UiElement> gatherUi(const engine::UiPointer& pointer, float pixelScale);
 
 }  // namespace desktop

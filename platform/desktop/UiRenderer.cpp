@@ -40,7 +40,7 @@ void UiRenderer::drawText(const std::string& text, const UiTextStyle& style, con
   }
 }
 
-void UiRenderer::draw(const UiPointer& pointer, float width, float height, float pixelScale) {
+void UiRenderer::draw(const engine::UiPointer& pointer, float width, float height, float pixelScale) {
   const std::vector<UiElement> elements = gatherUi(pointer, pixelScale);
   elements_ = static_cast<int>(elements.size());
   glEnable(GL_BLEND);

@@ -8,11 +8,12 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/UiPointer.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/TextureLibrary.h"
 #include "platform/desktop/ToastOverlay.h"
 #include "platform/desktop/UiGather.h"
-#include "platform/desktop/UiPointer.h"
+#include "engine/ui/UiPointer.h"
 #include "platform/desktop/VertexBatch.h"
 
 namespace desktop {
@@ -22,7 +23,7 @@ class UiRenderer {
   UiRenderer(TextureLibrary& textures, VertexBatch& batch, FontLibrary& fonts);
 
   // `pixelScale`: window pixels per logical pixel, so that texts are drawn sharp.
-  void draw(const UiPointer& pointer, float width, float height, float pixelScale);
+  void draw(const engine::UiPointer& pointer, float width, float height, float pixelScale);
   void drawToast(const ToastOverlay& toasts, float width, float height, float pixelScale);
   // Lines of small text on a dark panel at the top left of a window of this many pixels.
   void drawPanel(const std::vector<std::string>& lines, float windowWidth, float windowHeight);

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/InputRecorder.h"
 
@@ -53,6 +58,7 @@ TEST(Recording, ARecordedSessionReplaysAsTheSameInputFrameByFrame) {
   std::vector<std::string> seen;
   for (int frame = 1; frame <= kFrames; ++frame) {
     play(live.collector(), frame);
+    liveState.beginFrame();  // as the engine does before each poll
     live.poll(frame, liveState);
     seen.push_back(snapshot(liveState));
   }
@@ -60,12 +66,13 @@ TEST(Recording, ARecordedSessionReplaysAsTheSameInputFrameByFrame) {
   engine::ScriptedInput replay(engine::InputScript::parse(recorded, "recording"));
   InputState replayState;
   for (int frame = 1; frame <= kFrames; ++frame) {
+    replayState.beginFrame();
     replay.poll(frame, replayState);
     EXPECT_EQ(snapshot(replayState), seen[static_cast<std::size_t>(frame - 1)]) << "frame " << frame << "\n" << recorded;
   }
 }
 
-TEST(Recording, ClicksAndCommentsAreLinesOfTheScript) {
+TEST(Recording, TouchesAndCommentsAreLinesOfTheScript) {
   const std::string path = ::testing::TempDir() + "/zuro-recording-test.input";
   {
     InputRecorder recorder;
@@ -74,16 +81,56 @@ TEST(Recording, ClicksAndCommentsAreLinesOfTheScript) {
     FrameInput input;
     input.touches.push_back({3, 0, engine::TouchPhase::Began, {540, 260}, 0});
     recorder.record(3, input);
-    recorder.recordClick(4, "Canvas/Play Button");
   }
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "# zuro recording: seed 7, dt 0.016666668\n3 touch began 0 540 260\n4 click \"Canvas/Play Button\"\n");
+  EXPECT_EQ(text.str(), "# zuro recording: seed 7, dt 0.016666668\n3 touch began 0 540 260\n");
   const engine::InputScript script = engine::InputScript::parse(text.str(), path);
-  ASSERT_EQ(script.commandsFor(4).size(), 1u);
-  EXPECT_EQ(script.commandsFor(4)[0].path, "Canvas/Play Button");
+  ASSERT_EQ(script.touches().size(), 1u);
+  EXPECT_EQ(script.touches()[0].position, Vector2(540, 260));
   std::remove(path.c_str());
+}
+
+// A button of 200 x 100 pixels centred at (500, 500) on a canvas of a fresh engine, counting its clicks.
+struct ButtonScene {
+  ButtonScene() {
+    engine::SceneObject& canvas = engine::SceneObject::create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    engine::SceneObject& play = engine::SceneObject::create("Play", &canvas.transform());
+    play.transform().setPosition({500, 500, 0});
+    play.addComponent<engine::RectTransform>().size = {200, 100};
+    play.addComponent<engine::Image>();
+    play.addComponent<engine::Button>().onClick.addListener([this] { ++clicks; });
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine.tick(1.0f / 60);
+  }
+
+  engine::Engine engine;
+  int clicks = 0;
+};
+
+TEST(Recording, AClickByTouchIsRecordedAsTheTouchAloneAndReplaysAsOneClick) {
+  std::string recorded;
+  {
+    ButtonScene live;
+    DesktopInput input;
+    input.setRecorder([&](int frame, const FrameInput& lines) { recorded += InputRecorder::format(frame, lines); });
+    live.engine.setInputSource(&input);
+    live.run(1);
+    input.collector().mouseDown({480, 510});
+    live.run(2);
+    input.collector().mouseUp({520, 490});
+    live.run(3);
+    EXPECT_EQ(live.clicks, 1) << "the mouse's touch clicks the button in the window";
+  }
+  EXPECT_EQ(recorded.find("click"), std::string::npos) << recorded;
+  ButtonScene replay;
+  engine::ScriptedInput script(engine::InputScript::parse(recorded, "recording"));
+  replay.engine.setInputSource(&script);
+  replay.run(6);
+  EXPECT_EQ(replay.clicks, 1) << "the replayed touch clicks once, as it did live\n" << recorded;
 }
 
 TEST(Recording, NumbersReadBackAsTheSameFloatAndWordsAreQuotedWhenTheyMustBe) {

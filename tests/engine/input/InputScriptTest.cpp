@@ -35,6 +35,7 @@ class InputScriptPlayback : public testing::Test {
     ScriptedInput input(InputScript::parse(kScript, "script.txt"));
     InputState state;
     for (int frame = 1; frame <= 6; ++frame) {
+      state.beginFrame();  // as the engine does before each poll
       input.poll(frame, state);
       frames.push_back(state);
     }
@@ -150,12 +151,16 @@ TEST(InputScriptTouches, ListedInTheOrderTheyBegan) {
     for (const Touch& touch : state.touches()) ids.push_back(touch.fingerId);
     return ids;
   };
-  input.poll(1, state);
-  input.poll(2, state);
+  auto poll = [&](int frame) {
+    state.beginFrame();
+    input.poll(frame, state);
+  };
+  poll(1);
+  poll(2);
   EXPECT_EQ(fingers(), (std::vector<int>{5, 2}));
-  input.poll(3, state);
+  poll(3);
   EXPECT_EQ(fingers(), (std::vector<int>{5, 2}));
-  input.poll(4, state);
+  poll(4);
   EXPECT_EQ(fingers(), (std::vector<int>{2, 5}));
   EXPECT_EQ(state.getTouch(1).phase, TouchPhase::Began);
   EXPECT_EQ(state.getTouch(1).position, Vector2(7, 8));

@@ -40,6 +40,19 @@ class TickRecorder : public Component {
 ZURO_DEFINE_COMPONENT(TickRecorder)
 void TickRecorder::describe(TypeBuilder<TickRecorder>& t) { t.op("Mark", &TickRecorder::Mark); }
 
+// The same recorder with an execution order of its own (not inherited from TickRecorder's 0).
+class EarlyRecorder : public TickRecorder {
+  ZURO_COMPONENT(EarlyRecorder)
+};
+ZURO_DEFINE_COMPONENT(EarlyRecorder)
+void EarlyRecorder::describe(TypeBuilder<EarlyRecorder>& t) { t.base<TickRecorder>().executionOrder(-10); }
+
+class LateRecorder : public TickRecorder {
+  ZURO_COMPONENT(LateRecorder)
+};
+ZURO_DEFINE_COMPONENT(LateRecorder)
+void LateRecorder::describe(TypeBuilder<LateRecorder>& t) { t.base<TickRecorder>().executionOrder(10); }
+
 Routine noteAfterOneFrame(std::string text) {
   co_await nextFrame();
   tickLog.push_back(text);
@@ -105,6 +118,59 @@ TEST_F(FrameTick, ASceneLoadedAtOnceDuringTheInputStepTakesPartFromTheNextTick) 
   tickLog.clear();
   engine.tick(0.02f);
   EXPECT_EQ(tickLog, (std::vector<std::string>{"Loaded start", "Loaded update", "Loaded lateUpdate"}));
+}
+
+TEST_F(FrameTick, CallsReachComponentsByExecutionOrderThenCreationOrder) {
+  Engine engine;
+  SceneObject::create("Late").addComponent<LateRecorder>();
+  SceneObject::create("Plain 1").addComponent<TickRecorder>();
+  SceneObject::create("Early 1").addComponent<EarlyRecorder>();
+  SceneObject::create("Plain 2").addComponent<TickRecorder>();
+  SceneObject& doomed = SceneObject::create("Early 2");
+  doomed.addComponent<EarlyRecorder>();
+  SceneObject::create("Early 3").addComponent<EarlyRecorder>();
+  const std::vector<std::string> order = {"Early 1", "Early 2", "Early 3", "Plain 1", "Plain 2", "Late"};
+  auto calls = [](const std::vector<std::string>& objects, const std::string& call) {
+    std::vector<std::string> lines;
+    for (const std::string& o : objects) lines.push_back(o + " " + call);
+    return lines;
+  };
+  auto joined = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  tickLog.clear();
+  engine.tick(0.02f);
+  EXPECT_EQ(tickLog, joined({calls(order, "start"), calls(order, "update"), calls(order, "lateUpdate")}));
+
+  // A gap in a group, and a new component in a group that comes before the others.
+  engine.destroy(doomed);
+  engine.tick(0.02f);
+  SceneObject::create("Early 4").addComponent<EarlyRecorder>();
+  tickLog.clear();
+  engine.tick(0.02f);
+  const std::vector<std::string> later = {"Early 1", "Early 3", "Early 4", "Plain 1", "Plain 2", "Late"};
+  const std::vector<std::string> started = {"Early 1", "Early 3", "Plain 1", "Plain 2", "Late"};
+  EXPECT_EQ(tickLog, joined({calls(started, "fixedUpdate"), {"Early 4 start"}, calls(later, "update"),
+                             calls(later, "lateUpdate")}));
+}
+
+TEST_F(FrameTick, AComponentOfANewExecutionOrderCreatedDuringATickWaitsForTheNextOne) {
+  Engine engine;
+  SceneObject::create("Plain").addComponent<TickRecorder>();
+  engine.tick(0.01f);
+  engine.onInputStep = [](std::uint64_t frame) {
+    if (frame == 2) SceneObject::create("Early").addComponent<EarlyRecorder>();
+  };
+  tickLog.clear();
+  engine.tick(0.01f);
+  EXPECT_EQ(tickLog, (std::vector<std::string>{"Early awake", "Early onEnable", "Plain fixedUpdate", "Plain update",
+                                               "Plain lateUpdate"}));
+  tickLog.clear();
+  engine.tick(0.01f);
+  EXPECT_EQ(tickLog, (std::vector<std::string>{"Early start", "Early update", "Plain update", "Early lateUpdate",
+                                               "Plain lateUpdate"}));
 }
 
 struct FixedStepCase {

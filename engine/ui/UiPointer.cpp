@@ -1,23 +1,29 @@
-#include "platform/desktop/UiPointer.h"
+#include "engine/ui/UiPointer.h"
 
 #include <algorithm>
 
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiRaycaster.h"
 
-namespace desktop {
+namespace engine {
 
-using engine::Button;
-using engine::TouchPhase;
+UiPointer& Engine::uiPointer() {
+  if (!uiPointer_) {
+    uiPointer_ = std::make_shared<UiPointer>();
+    UiPointer* pointer = uiPointer_.get();
+    uiInputStep = [pointer](const InputState& input) { pointer->step(input); };
+  }
+  return *uiPointer_;
+}
 
-Button* UiPointer::buttonAt(engine::Vector2 point) {
-  const std::vector<engine::SceneObject*> hits = engine::UiRaycaster::raycastAll(point);
+Button* UiPointer::buttonAt(Vector2 point) {
+  const std::vector<SceneObject*> hits = UiRaycaster::raycastAll(point);
   return hits.empty() ? nullptr : hits.front()->getComponentInParent<Button>();
 }
 
-std::vector<std::string> UiPointer::step(const engine::InputState& input, bool hovering, bool clicking) {
-  std::vector<std::string> clicked;
-  for (const engine::Touch& touch : input.touches()) {
+void UiPointer::step(const InputState& input) {
+  for (const Touch& touch : input.touches()) {
     auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
     if (touch.phase == TouchPhase::Began) {
       if (press != presses_.end()) presses_.erase(press);
@@ -27,12 +33,8 @@ std::vector<std::string> UiPointer::step(const engine::InputState& input, bool h
     }
     if (press == presses_.end()) continue;
     Button* pressed = press->button.get();
-    Button* under = pressed ? buttonAt(touch.position) : nullptr;
-    press->over = pressed && under == pressed;
-    if (touch.phase == TouchPhase::Ended && press->over && clicking && pressed->interactable && pressed->isActiveAndEnabled()) {
-      clicked.push_back(pressed->sceneObject().path());
-      pressed->click();
-    }
+    press->over = pressed && buttonAt(touch.position) == pressed;
+    if (touch.phase == TouchPhase::Ended && press->over) pressed->click();
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
       std::erase_if(presses_, [&](const Press& p) { return p.fingerId == touch.fingerId; });
     }
@@ -40,10 +42,9 @@ std::vector<std::string> UiPointer::step(const engine::InputState& input, bool h
   // Presses whose touch is gone (a skipped end) let go.
   std::erase_if(presses_, [&](const Press& p) {
     return std::none_of(input.touches().begin(), input.touches().end(),
-                        [&](const engine::Touch& t) { return t.fingerId == p.fingerId; });
+                        [&](const Touch& t) { return t.fingerId == p.fingerId; });
   });
-  hovered_ = hovering ? buttonAt(input.mousePosition()) : nullptr;
-  return clicked;
+  hovered_ = hovering_ ? buttonAt(input.mousePosition()) : nullptr;
 }
 
 UiPointer::State UiPointer::stateOf(const Button& button) const {
@@ -54,4 +55,4 @@ UiPointer::State UiPointer::stateOf(const Button& button) const {
   return State::Normal;
 }
 
-}  // namespace desktop
+}  // namespace engine
