@@ -86,12 +86,16 @@ json writeObjectRef(const SceneObject* o) {
 Component* readComponentRef(const json& j, LoadContext& c, const JsonPath& p, const char* wanted,
                             Component* (*pick)(SceneObject&, const TypeInfo*)) {
   if (j.is_null()) return nullptr;
-  const bool wellFormed = j.is_object() && j.contains("ref") && j["ref"].is_string() &&
+  // On a scene object ("ref") or on a template object ("template"), as writeComponentRef writes it.
+  const bool onTemplate = j.is_object() && j.contains("template");
+  const char* const by = onTemplate ? "template" : "ref";
+  const bool wellFormed = j.is_object() && j.contains(by) && j[by].is_string() &&
                           (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
   if (!wellFormed)
     c.fail(p, std::string("expected { \"ref\": \"Path/To/Object\", \"component\": \"Type\" } for a ") + wanted +
                   ", or null, found " + j.dump());
-  SceneObject* object = c.resolveObject(j["ref"].get<std::string>(), p.key("ref"));
+  const std::string path = j[by].get<std::string>();
+  SceneObject* object = onTemplate ? c.resolveTemplate(path, p.key(by)) : c.resolveObject(path, p.key(by));
   const TypeInfo* named = nullptr;
   if (j.contains("component")) {
     named = TypeRegistry::find(j["component"].get<std::string>());
