@@ -224,6 +224,9 @@ BlockControl* CharacterControl_Vazaz::blockOf(const engine::Collider& trigger) {
 void CharacterControl_Vazaz::onTriggerEnter(engine::Collider& other) {
   BlockControl* block = blockOf(other);
   if (!block || block->Activated) return;
+  // Without a level (all levels completed, or a broken one) the cube may rest on the end
+  // block where the scene put both: that is no game to end.
+  if (GameSettingsCS && !GameSettingsCS->builtLevel()) return;
   if (block->isEndBlock) {
     transform().setPosition(block->transform().position());
     if (GameSettingsCS) GameSettingsCS->BlockCreated();
