@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "app/TemporarySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 
@@ -30,8 +31,6 @@ class SceneSession {
   bool finish();
 
  private:
-  class TemporarySettings;
-
   const RunOptions& options_;
   std::unique_ptr<TemporarySettings> temporary_;
   std::uint32_t seed_;

@@ -21,8 +21,6 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* kBlockTag = "Score Object";
-// Probes start this far above the cell they look at.
-constexpr float kProbeHeight = 3;
 // A slide ends once the cube is this close to its end.
 constexpr float kArrival = 0.2f;
 constexpr std::size_t kFaces = 7;
@@ -77,11 +75,12 @@ CharacterControl_Vazaz::SlidePlan CharacterControl_Vazaz::planSlide(Vector3 from
   }
 }
 
+Vector3 CharacterControl_Vazaz::probeDirection() const { return (transform().rotation() * Vector3::down()).normalized(); }
+
 // The cells of the running scene, as the cube's downward ray casts meet them.
 class CharacterControl_Vazaz::RaycastCells : public CellProbe {
  public:
-  explicit RaycastCells(const CharacterControl_Vazaz& cube)
-      : cube_(cube), down_((cube.transform().rotation() * Vector3::down()).normalized()) {}
+  explicit RaycastCells(const CharacterControl_Vazaz& cube) : cube_(cube), down_(cube.probeDirection()) {}
 
   CellVerdict look(Vector3 cell) override {
     engine::RaycastHit hit;

@@ -51,6 +51,9 @@ class CharacterControl_Vazaz : public engine::Component {
     int cells = 0;        // cells entered
   };
   static SlidePlan planSlide(engine::Vector3 from, engine::Vector3 step, CellProbe& cells);
+  // A cell is probed by a ray from this far above its centre, along the cube's downward axis.
+  static constexpr float kProbeHeight = 3;
+  engine::Vector3 probeDirection() const;
 
   // ---- authored values ----
   bool Enable = false;  // input and movement run only while set
