@@ -106,31 +106,31 @@ TEST(VazazSolver, ALevelTheGameDidNotBuildIsRefused) {
   EXPECT_THROW(LevelSolver{rig.game()}, std::runtime_error);
 }
 
-class VazazShippedLevel : public ::testing::TestWithParam<int> {};
+// The solver's answer for each shipped level, swiped by a player in the shipped scene, wins it.
+TEST(VazazShippedLevels, TheSolversAnswerWinsEachOfThemInTheGame) {
+  int levels = 0;
+  for (int level = 1; levels == 0 || level <= levels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    VazazRig rig;
+    const GameSettings_Vazaz& built = LevelSolver::buildLevel(rig.engine, VazazRig::kScene, level);
+    levels = static_cast<int>(built.Levels.size());
+    ASSERT_GE(levels, 12);
+    const LevelSolver::Answer answer = LevelSolver(built).solve(10);
+    ASSERT_EQ(answer.verdict, Verdict::Solvable);
 
-// The solver's answer, swiped by a player in the shipped scene, wins the level.
-TEST_P(VazazShippedLevel, TheSolversAnswerWinsItInTheGame) {
-  const int level = GetParam();
-  VazazRig rig;
-  const GameSettings_Vazaz& built = LevelSolver::buildLevel(rig.engine, VazazRig::kScene, level);
-  if (level > static_cast<int>(built.Levels.size())) GTEST_SKIP() << "the scene has fewer levels";
-  const LevelSolver::Answer answer = LevelSolver(built).solve(10);
-  ASSERT_EQ(answer.verdict, Verdict::Solvable) << "level " << level;
-
-  rig.find("Canvas/MenuUI/StartButton").getComponent<engine::Button>()->click();
-  for (char swipe : answer.swipes) {
-    ASSERT_TRUE(rig.cube().Enable) << "the game ended before the swipe " << swipe;
-    rig.swipe(swipe);
+    rig.find("Canvas/MenuUI/StartButton").getComponent<engine::Button>()->click();
+    for (char swipe : answer.swipes) {
+      ASSERT_TRUE(rig.cube().Enable) << "the game ended before the swipe " << swipe;
+      rig.swipe(swipe);
+    }
+    EXPECT_FALSE(rig.cube().Enable);
+    EXPECT_EQ(rig.game().BlockRemains, 0);
+    EXPECT_TRUE(rig.find("Canvas/WinUI").activeSelf());
+    EXPECT_EQ(rig.engine.settings().getInt("CurrentLevel"), level + 1);
+    EXPECT_TRUE(rig.lines(engine::LogLevel::Warning).empty()) << rig.lines(engine::LogLevel::Warning).front();
+    EXPECT_TRUE(rig.lines(engine::LogLevel::Error).empty()) << rig.lines(engine::LogLevel::Error).front();
   }
-  EXPECT_FALSE(rig.cube().Enable);
-  EXPECT_EQ(rig.game().BlockRemains, 0);
-  EXPECT_TRUE(rig.find("Canvas/WinUI").activeSelf());
-  EXPECT_EQ(rig.engine.settings().getInt("CurrentLevel"), level + 1);
-  EXPECT_TRUE(rig.lines(engine::LogLevel::Warning).empty()) << rig.lines(engine::LogLevel::Warning).front();
-  EXPECT_TRUE(rig.lines(engine::LogLevel::Error).empty()) << rig.lines(engine::LogLevel::Error).front();
 }
-
-INSTANTIATE_TEST_SUITE_P(Levels, VazazShippedLevel, ::testing::Range(1, 17));
 
 }  // namespace
 }  // namespace Velk::ZURO_KIT
