@@ -15,23 +15,6 @@
 
 using namespace engine;
 
-// A settings file in a folder of its own, removed when the run ends.
-class SceneSession::TemporarySettings {
- public:
-  TemporarySettings() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuro-settings-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder_ = pattern;
-  }
-  ~TemporarySettings() {
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-  std::string file() const { return folder_.empty() ? std::string("zuro-settings.json") : folder_ + "/settings.json"; }
-
- private:
-  std::string folder_;
-};
-
 namespace {
 
 // The game draws a seed of its own for each session (a recording writes it down); runs use 1.

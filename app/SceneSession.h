@@ -10,6 +10,7 @@
 
 #include "app/RunOptions.h"
 #include "engine/runtime/Engine.h"
+#include "app/TemporarySettings.h"
 #include "engine/input/InputScript.h"
 
 class SceneSession {
@@ -31,8 +32,6 @@ class SceneSession {
   bool finish();
 
  private:
-  class TemporarySettings;
-
   const RunOptions& options_;
   std::unique_ptr<TemporarySettings> temporary_;
   std::uint32_t seed_;

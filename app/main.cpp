@@ -8,6 +8,7 @@
 #include "app/DescribeCommand.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
+#include "app/VazazCommand.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -15,15 +16,17 @@ int main(int argc, char** argv) {
   try {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
       std::fputs(kUsage, stdout);
+      std::fputs(kVazazUsage, stdout);
       return 0;
     }
     if (args.empty() || args[0].starts_with("--")) return runWindow(parseGameOptions(args));
     if (args[0] == "describe") return runDescribe(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (args[0] == "vazaz") return runVazaz(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] != "run") throw UsageError("unknown command \"" + args[0] + "\"");
     const RunOptions options = parseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()));
     return options.headless ? runHeadless(options) : runWindow(options);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "zuro: %s\n%s", e.what(), kUsage);
+    std::fprintf(stderr, "zuro: %s\n%s%s", e.what(), kUsage, kVazazUsage);
     return 2;
   }
 }
