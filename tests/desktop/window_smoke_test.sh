@@ -41,24 +41,31 @@ else
   # Runs inside the X display: the window records while xdotool drags across it (window units are
   # half the logical screen's). The run counts frames, so a slow machine only makes it last longer.
   play_and_record() {
-    "$1" run --window --scene "$2" --frames 120 --record "$3/recorded.input" --dump "$3/recorded.json" \
+    "$1" run --window --scene "$2" --frames 240 --record "$3/recorded.input" --dump "$3/recorded.json" \
       >"$3/record.log" 2>&1 &
     local run=$!
     local id
     id="$(timeout 30 xdotool search --sync --onlyvisible --pid "$run" | head -1)"
     if [ -n "$id" ]; then
-      xdotool mousemove --window "$id" 270 600 mousedown 1 sleep 0.05 \
-        mousemove --window "$id" 300 570 sleep 0.05 mousemove --window "$id" 340 540 sleep 0.2 mouseup 1
+      # Let the window settle (it takes the pointer only once it has it), then drag slowly.
+      sleep 0.5
+      xdotool mousemove --window "$id" 270 600 sleep 0.2 mousedown 1 sleep 0.2 \
+        mousemove --window "$id" 300 570 sleep 0.2 mousemove --window "$id" 340 540 sleep 0.3 mouseup 1
     fi
     wait "$run"
   }
-  window bash -c "$(declare -f play_and_record); play_and_record \"\$@\"" _ "$zuro" "$scene" "$work" || { fail "a recording window run"; cat "$work/record.log"; }
+  # On a loaded machine the window may miss the player's drag (it came before the window took the
+  # pointer): such a run says nothing about replays, so it is played again, at most three times.
+  for attempt in 1 2 3; do
+    window bash -c "$(declare -f play_and_record); play_and_record \"\$@\"" _ "$zuro" "$scene" "$work" || { fail "a recording window run"; cat "$work/record.log"; }
+    grep -q '^[0-9]* touch ended 0 ' "$work/recorded.input" && break
+  done
   grep -q '^# zuro recording: seed 1, dt 0.016666668' "$work/recorded.input" || { fail "the recording's header line"; cat "$work/recorded.input"; }
-  grep -q '^# replay: zuro run --headless .* --frames 120 --input ' "$work/recorded.input" || { fail "the recording's replay line"; cat "$work/recorded.input"; }
+  grep -q '^# replay: zuro run --headless .* --frames 240 --input ' "$work/recorded.input" || { fail "the recording's replay line"; cat "$work/recorded.input"; }
   grep -q '^[0-9]* touch moved 0 ' "$work/recorded.input" && grep -q '^[0-9]* touch ended 0 ' "$work/recorded.input" \
     || { fail "the drag did not reach the recording"; cat "$work/recorded.input"; }
   replay() {  # recording, dump
-    "$zuro" run --headless --scene "$scene" --device desktop --frames 120 --input "$1" --dump "$2" >"$work/replay.log" 2>&1 \
+    "$zuro" run --headless --scene "$scene" --device desktop --frames 240 --input "$1" --dump "$2" >"$work/replay.log" 2>&1 \
       || { fail "the recording does not replay headless"; cat "$work/replay.log"; }
   }
   replay "$work/recorded.input" "$work/replayed.json"
