@@ -10,8 +10,6 @@ const char* const networkNames[] = {"GDT", "MetaApp", "TopOn", "Yomob", "ByteDan
 }
 
 AdsRig::AdsRig() : engine(std::make_unique<engine::Engine>()) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
   root = &engine::SceneObject::create("Ads");
   for (const char* network : networkNames) {
     engine::SceneObject& child = engine::SceneObject::create(network, &root->transform());
@@ -24,12 +22,6 @@ AdsRig::AdsRig() : engine(std::make_unique<engine::Engine>()) {
   manager->gameAnalytics = analytics;
 }
 
-AdsRig::~AdsRig() {
-  engine.reset();
-  engine::Log::stopCapture();
-  engine::Log::clearCapture();
-}
-
 void AdsRig::tick(int count, float step) {
   for (int i = 0; i < count; ++i) engine->tick(step);
 }
@@ -38,15 +30,8 @@ void AdsRig::runUntil(double seconds) {
   while (engine::Time::timeAsDouble() < seconds) engine->tick(0.5f);
 }
 
-std::vector<std::string> AdsRig::lines(engine::LogLevel level) const {
-  std::vector<std::string> found;
-  for (const engine::LogLine& line : engine::Log::captured())
-    if (line.level == level) found.push_back(line.text);
-  return found;
-}
-
 void AdsRig::clearRecords() {
-  engine::Log::clearCapture();
+  log.clear();
   analytics->clearEvents();
   for (SimulatedAdsSDK* p : providers) p->clearCalls();
 }

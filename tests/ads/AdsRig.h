@@ -10,14 +10,13 @@
 #include "ads/dev/SimulatedAdsSDK.h"
 #include "ads/SdkManager.h"
 #include "engine/runtime/Engine.h"
-#include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace ads {
 
 class AdsRig {
  public:
   AdsRig();
-  ~AdsRig();
 
   // The provider of the GDT child, which the manager uses until the ads are opened.
   SimulatedAdsSDK& gdt() const { return *providers[0]; }
@@ -25,9 +24,10 @@ class AdsRig {
   // Ticks with steps of 0.5 s (exact in binary) until game time reaches `seconds`.
   void runUntil(double seconds);
   // Captured lines of one level, in order.
-  std::vector<std::string> lines(engine::LogLevel level) const;
+  std::vector<std::string> lines(engine::LogLevel level) const { return log.texts(level); }
   void clearRecords();
 
+  testing_support::LogCapture log;
   std::unique_ptr<engine::Engine> engine;
   engine::SceneObject* root = nullptr;
   SdkManager* manager = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"
+#include "tests/support/LogCapture.h"
 
 namespace ads {
 namespace {
@@ -165,11 +166,7 @@ TEST(ProviderConfiguration, ReadsAndWritesItsFieldsByTheirExactNames) {
 
 class ProviderBases : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
-  }
-  void TearDown() override { engine::Log::stopCapture(); }
+  testing_support::LogCapture log;
   engine::Engine engine;
 };
 
@@ -208,7 +205,7 @@ TEST_F(ProviderBases, AnalyticsBaseLogsOnlyTheStartCall) {
   analytics.Event("Ads", "Ads_all_Close");
   analytics.Event("Ads", Attributes{{"a", "b"}}, 3);
   analytics.PageBegin("Page_Shop");
-  EXPECT_EQ(engine::Log::captured(), (std::vector<engine::LogLine>{{engine::LogLevel::Info, "K, C"}}));
+  EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{{engine::LogLevel::Info, "K, C"}}));
 }
 
 }  // namespace

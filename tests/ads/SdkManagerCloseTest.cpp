@@ -159,7 +159,7 @@ TEST_F(SdkManagerClose, ANoticeNamingNoKindIsAnErrorAndChangesNothing) {
   EXPECT_TRUE(rig.gdt().calls().empty());
   EXPECT_TRUE(rig.analytics->events().empty());
   EXPECT_EQ(rig.manager->curAdsPos(), EAdsPos::Reward_Revive);
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Error, "\"rewards\" names no ad kind"));
+  EXPECT_TRUE(rig.log.contains(engine::LogLevel::Error, "\"rewards\" names no ad kind"));
 }
 
 TEST_F(SdkManagerClose, ScriptsAndTheSimulatedHostReachTheNoticesByName) {

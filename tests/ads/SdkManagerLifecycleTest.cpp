@@ -11,6 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/base/JsonDocument.h"
+#include "tests/support/LogCapture.h"
 
 namespace ads {
 namespace {
@@ -48,11 +49,7 @@ std::size_t managerCount(engine::Engine& engine) {
 
 class SdkManagerLifecycle : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
-  }
-  void TearDown() override { engine::Log::stopCapture(); }
+  testing_support::LogCapture log;
   engine::Engine engine;
 };
 
@@ -66,7 +63,7 @@ TEST_F(SdkManagerLifecycle, ASceneFileSetsUpTheManagerAndItsNetworks) {
   EXPECT_EQ(manager->adsSdk->name(), "GDT");
   EXPECT_EQ(manager->gameAnalytics.get(), manager->sceneObject().getComponent<RecordingAnalytics>());
   EXPECT_EQ(manager->sceneObject().scene(), &engine.keptScene());
-  EXPECT_TRUE(engine::Log::captured().empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SdkManagerLifecycle, TheFirstManagerIsKeptAndLaterOnesDestroyThemselves) {
@@ -166,8 +163,8 @@ TEST_F(SdkManagerOpeningFaults, TooFewChildrenIsAnErrorAndTheAuthoredProviderSta
   rig.manager->curAdsChannel = EAdsChannel::HuaWei;
   rig.manager->OpenAD();
   rig.runUntil(2);
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Error,
-                                            "no child for the ad network HuaWei (child 7), the object has 3 children"));
+  EXPECT_TRUE(rig.log.contains(engine::LogLevel::Error,
+                               "no child for the ad network HuaWei (child 7), the object has 3 children"));
   EXPECT_EQ(rig.manager->adsSdk.get(), &rig.gdt());
   EXPECT_EQ(rig.gdt().calls(), (Lines{"Init", "LoadRewardAd", "LoadFullScreenAd", "LoadInterstitialAd", "LoadNativeAd"}));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(rig.providers[i]->sceneObject().activeSelf()) << "child " << i;
@@ -181,8 +178,7 @@ TEST_F(SdkManagerOpeningFaults, AChildWithoutProviderLeavesNoneSelected) {
   rig.manager->OpenAD();
   rig.runUntil(2);
   EXPECT_FALSE(rig.manager->adsSdk);
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "\"TopOn\" of the ad network TopOn carries no ad provider"));
+  EXPECT_TRUE(rig.log.contains(engine::LogLevel::Warning, "\"TopOn\" of the ad network TopOn carries no ad provider"));
   for (SimulatedAdsSDK* provider : rig.providers) {
     if (provider) {
       EXPECT_TRUE(provider->calls().empty());

@@ -74,7 +74,7 @@ TEST_F(SdkManagerGlobalAd, DoesNothingUntilItsGateOpens) {
   rig.clearRecords();
   rig.manager->ShowGlobalFullscreenVideo();
   EXPECT_TRUE(rig.gdt().calls().empty());
-  EXPECT_TRUE(engine::Log::captured().empty());
+  EXPECT_TRUE(rig.log.lines().empty());
   EXPECT_TRUE(rig.analytics->events().empty());
 }
 

@@ -101,7 +101,7 @@ TEST_F(SdkManagerCloseWithoutProvider, SkipsStillAnswerWithoutAnyProvider) {
   bool answered = false;
   rig.manager->ShowAds(EAdsType::Rewards, EAdsPos::Reward_Revive, false, [&](bool f) { answered = f; });
   EXPECT_TRUE(answered);
-  EXPECT_TRUE(engine::Log::captured().empty());
+  EXPECT_TRUE(rig.log.lines().empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/InputRecorder.h"
+#include "tests/support/LogCapture.h"
 
 namespace desktop {
 namespace {
@@ -150,13 +151,11 @@ TEST(Recording, NumbersReadBackAsTheSameFloatAndWordsAreQuotedWhenTheyMustBe) {
 }
 
 TEST(Recording, AFileThatCannotBeWrittenIsAnErrorLine) {
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   InputRecorder recorder;
   EXPECT_FALSE(recorder.open("/nonexistent-folder/recording.input"));
   EXPECT_FALSE(recorder.isOpen());
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Error, "/nonexistent-folder/recording.input"));
-  engine::Log::stopCapture();
-  engine::Log::clearCapture();
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/nonexistent-folder/recording.input"));
 }
 
 }  // namespace

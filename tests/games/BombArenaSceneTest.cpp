@@ -23,6 +23,7 @@
 #include "kit/damage/Zuro_Damage.h"
 #include "kit/hazards/ExplosionLine.h"
 #include "kit/spawn/Zuro_Spawn.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -32,8 +33,6 @@ constexpr float kStep = 1.0f / 60;
 
 struct ArenaRig {
   ArenaRig() {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
     for (const char* sound : {"Beep", "Boom", "Step", "Hit", "Lose", "Music"}) engine::AudioClip::define(sound, 0.5f);
     engine.buildList().add("BombArena", kScene);
     engine.loadSceneFileNow(kScene, 0);
@@ -42,7 +41,6 @@ struct ArenaRig {
     provider->rewardReady = provider->fullScreenReady = true;
     root.addComponent<ads::SdkManager>().adsSdk = provider;
   }
-  ~ArenaRig() { engine::Log::stopCapture(); }
 
   engine::SceneObject& find(const char* path) const {
     engine::SceneObject* found = engine.activeScene().findByPath(path);
@@ -57,6 +55,7 @@ struct ArenaRig {
     for (int i = 0; i < frames; ++i) engine.tick(kStep);
   }
 
+  testing_support::LogCapture log;
   engine::Engine engine;
   ads::SimulatedAdsSDK* provider = nullptr;
 };
@@ -95,7 +94,7 @@ TEST(BombArenaScene, APlayerStandingStillIsCaughtByTheFirstBombAndTheGameOverPan
 
   rig.run(3 * 60);
   EXPECT_EQ(rig.component<engine::Text>("Canvas/HUD/Clock").text, "00:05") << "the clock stopped";
-  EXPECT_FALSE(engine::Log::capturedContains(engine::LogLevel::Error, ""));
+  EXPECT_FALSE(rig.log.contains(engine::LogLevel::Error, ""));
 }
 
 TEST(BombArenaScene, CrossesSetOnFreeCellsReachOneCellShortOfThePillarsAndBurst) {

@@ -105,7 +105,7 @@ TEST_F(CollectTest, OnlyTheScoreObjectTagMakesAPickUp) {
   }
   EXPECT_EQ(collect->count, 0);
   EXPECT_EQ(countText->text, "");
-  EXPECT_TRUE(engine::Log::captured().empty());
+  EXPECT_TRUE(rig.log.lines().empty());
 }
 
 TEST_F(CollectTest, TheManagerCreatedLastEndsTheGame) {

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "games/dodge/BreakSpawn.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -19,8 +20,6 @@ using engine::Vector3;
 class DodgeBreakSpawner : public ::testing::Test {
  protected:
   DodgeBreakSpawner() {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
     effect.transform().setPosition(Vector3(2, 1, -3));
     for (const char* name : {"Chip", "Splinter"}) {
       SceneObject& piece = SceneObject::create(name);
@@ -34,7 +33,6 @@ class DodgeBreakSpawner : public ::testing::Test {
     burst.MaximumLinearVelocity = Vector3(2, 4, 6);
     engine.tick(1.0f / 60);  // the original's own burst, of no pieces
   }
-  ~DodgeBreakSpawner() override { engine::Log::stopCapture(); }
 
   // The pieces of a new clone of the effect, which bursts in its start call.
   std::vector<SceneObject*> burstPieces() {
@@ -48,6 +46,7 @@ class DodgeBreakSpawner : public ::testing::Test {
     return pieces;
   }
 
+  testing_support::LogCapture log;
   engine::Engine engine;
   SceneObject& effect = SceneObject::create("Hit FX");
   BreakSpawner& burst = effect.addComponent<BreakSpawner>();
@@ -100,7 +99,7 @@ TEST_F(DodgeBreakSpawner, WithoutPiecesToSpawnItWarnsOnce) {
   burst.SpawndObjectList.clear();
   burst.SpawnAmount = engine::Vector2(3, 3);
   EXPECT_TRUE(burstPieces().empty());
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning, "SpawndObjectList is empty"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SpawndObjectList is empty"));
 }
 
 }  // namespace

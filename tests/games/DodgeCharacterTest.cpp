@@ -15,6 +15,7 @@
 #include "games/dodge/CharacterControl_Dodge.h"
 #include "games/dodge/GameSettings_Dodge.h"
 #include "kit/movement/Zuro_FreeMovement.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -35,8 +36,6 @@ void expectNear(Vector3 actual, Vector3 expected) {
 class DodgeCharacter : public ::testing::Test {
  protected:
   DodgeCharacter() {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
     game.CurrentScoreText = &SceneObject::create("Score").addComponent<engine::Text>();
     endPanel.setActive(false);
     game.EndGameUI = &endPanel;
@@ -56,7 +55,6 @@ class DodgeCharacter : public ::testing::Test {
 
     addBull();
   }
-  ~DodgeCharacter() override { engine::Log::stopCapture(); }
 
   // A standing bull at (3, 0, 4) with its three zones and its body 1 unit up; the contacts go to it from now on.
   BullControl& addBull() {
@@ -96,6 +94,7 @@ class DodgeCharacter : public ::testing::Test {
     return nullptr;
   }
 
+  testing_support::LogCapture log;
   engine::Engine engine;
   GameSettings_Dodge& game = SceneObject::create("Game").addComponent<GameSettings_Dodge>();
   SceneObject& endPanel = SceneObject::create("End");
@@ -223,8 +222,7 @@ TEST_F(DodgeCharacter, AScoringZoneOutsideABullIsIgnoredWithAWarning) {
   character.onTriggerEnter(volume);
   character.onTriggerExit(volume);
   EXPECT_EQ(game.currentScore(), 0);
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "the scoring zone \"Stray\" is not a direct child of a bull"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the scoring zone \"Stray\" is not a direct child of a bull"));
 }
 
 }  // namespace

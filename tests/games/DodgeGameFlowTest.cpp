@@ -14,6 +14,7 @@
 #include "kit/control/Zuro_Controller.h"
 #include "kit/movement/Zuro_FreeMovement.h"
 #include "kit/spawn/Zuro_Spawn.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -32,8 +33,6 @@ TEST(DodgeClock, ShowsMinutesAndSecondsWithTwoDigitsAtTheLeast) {
 class DodgeGameFlow : public ::testing::Test {
  protected:
   DodgeGameFlow() {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
     character.addComponent<engine::RigidBody>().setUseGravity(false);
     game.Character = &character;
     game.Controller = &SceneObject::create("Controller").addComponent<Zuro_Controller>();
@@ -52,16 +51,14 @@ class DodgeGameFlow : public ::testing::Test {
     game.CurrentTimeText = &SceneObject::create("Clock").addComponent<engine::Text>();
     engine.tick(kStep);
   }
-  ~DodgeGameFlow() override {
-    engine::Time::setTimeScale(1);
-    engine::Log::stopCapture();
-  }
+  ~DodgeGameFlow() override { engine::Time::setTimeScale(1); }
 
   void run(int frames) {
     for (int i = 0; i < frames; ++i) engine.tick(kStep);
   }
   const std::string& clock() const { return game.CurrentTimeText->text; }
 
+  testing_support::LogCapture log;
   engine::Engine engine;
   SceneObject& character = SceneObject::create("Player");
   Zuro_FreeMovement& movement = character.addComponent<Zuro_FreeMovement>();

@@ -25,8 +25,6 @@ class DodgeRig::RelativeInput : public engine::InputSource {
 };
 
 DodgeRig::DodgeRig(Ads ads) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
   // The application's synthesised sounds that the scene names (the window defines them at start).
   for (const char* sound : {"Coin", "Hit", "Lose", "Music", "Win"}) engine::AudioClip::define(sound, 0.5f);
   engine.buildList().add("Dodge", kScene);
@@ -45,7 +43,7 @@ DodgeRig::DodgeRig(Ads ads) {
   manager.gameAnalytics = analytics;
 }
 
-DodgeRig::~DodgeRig() { engine::Log::stopCapture(); }
+DodgeRig::~DodgeRig() = default;  // here, where RelativeInput is complete
 
 void DodgeRig::play(std::string_view script) {
   engine.setInputSource(nullptr);

@@ -12,6 +12,7 @@
 #include "ads/dev/SimulatedAdsSDK.h"
 #include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -48,6 +49,7 @@ class DodgeRig {
   ads::SimulatedAdsSDK* adsProvider = nullptr;
   ads::RecordingAnalytics* analytics = nullptr;
 
+  testing_support::LogCapture log;
   engine::Engine engine;
 
  private:

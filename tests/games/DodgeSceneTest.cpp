@@ -77,7 +77,7 @@ TEST(DodgeScene, PlayerStandingStillIsHitAndTheEndPanelWithBothAdsFollowsThreeSe
   EXPECT_GT(reward, fullScreen) << "no rewarded video after the full-screen ad";
   // The bulls keep coming after the game is over.
   EXPECT_TRUE(rig.spawner().Enable());
-  EXPECT_FALSE(engine::Log::capturedContains(engine::LogLevel::Error, ""));
+  EXPECT_FALSE(rig.log.contains(engine::LogLevel::Error, ""));
 }
 
 TEST(DodgeScene, PlayerWhoStepsAsideScoresTheDodgeLevelReached) {
@@ -144,7 +144,7 @@ TEST(DodgeScene, WithoutAnAdManagerTheGameEndsWithOneWarning) {
   rig.play(kStart);
   ASSERT_GT(rig.runUntil([&] { return rig.find("Canvas/EndUI").activeSelf(); }, 15 * 60), 0);
   Strings warnings;
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : rig.log.lines())
     if (line.level != engine::LogLevel::Info) warnings.push_back(line.text);
   EXPECT_EQ(warnings, Strings{"GameSettings_Dodge on \"Game\": no ad manager (SdkManager), the game-over ads are skipped"});
 }

@@ -11,15 +11,11 @@
 namespace Velk::ZURO_KIT {
 
 ShellRig::ShellRig(const std::string& buildList) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
   engine.buildList() = engine::BuildList::load(buildList);
   engine.onInputStep = [this](std::uint64_t frame) {
     if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
   };
 }
-
-ShellRig::~ShellRig() { engine::Log::stopCapture(); }
 
 void ShellRig::start(int buildIndex) {
   const engine::BuildList::Entry* entry = engine.buildList().at(buildIndex);
@@ -46,13 +42,6 @@ engine::SceneObject* ShellRig::find(std::string_view path) const {
   for (const auto& scene : engine.scenes())
     if (engine::SceneObject* found = scene->findByPath(path)) return found;
   return engine.keptScene().findByPath(path);
-}
-
-std::vector<std::string> ShellRig::lines(engine::LogLevel level) const {
-  std::vector<std::string> found;
-  for (const engine::LogLine& line : engine::Log::captured())
-    if (line.level == level) found.push_back(line.text);
-  return found;
 }
 
 std::vector<std::string> ShellRig::infoStartingWith(std::string_view prefix) const {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -19,7 +19,6 @@ class ShellRig {
 
   // With the build list of `buildList` (the application's by default).
   explicit ShellRig(const std::string& buildList = ZURO_SOURCE_DIR "/content/build.json");
-  ~ShellRig();
 
   // Loads the scene of that build index before the next frame tick, as the runner does.
   void start(int buildIndex);
@@ -33,9 +32,10 @@ class ShellRig {
   // An object by path in the loaded scenes or among the kept objects; nullptr if none.
   engine::SceneObject* find(std::string_view path) const;
   // Captured lines of one level, and the info lines that start with `prefix`.
-  std::vector<std::string> lines(engine::LogLevel level) const;
+  std::vector<std::string> lines(engine::LogLevel level) const { return log.texts(level); }
   std::vector<std::string> infoStartingWith(std::string_view prefix) const;
 
+  testing_support::LogCapture log;
   engine::Engine engine;
 
  private:

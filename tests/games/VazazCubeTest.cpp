@@ -188,9 +188,9 @@ TEST(VazazCube, AScoreObjectWithoutBlockControlIsAWallWithAWarning) {
   startPlaying(rig, field);
   rig.swipe('R');
   expectAt(rig, Vector3(-1, 0, 0));
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "\"Loose Tile\" is tagged \"Score Object\" but has no BlockControl"));
-  EXPECT_FALSE(engine::Log::capturedContains(engine::LogLevel::Error, ""));
+  EXPECT_TRUE(rig.log.contains(engine::LogLevel::Warning,
+                               "\"Loose Tile\" is tagged \"Score Object\" but has no BlockControl"));
+  EXPECT_FALSE(rig.log.contains(engine::LogLevel::Error, ""));
 }
 
 TEST(VazazCube, AProbeThatMeetsNothingStopsTheCubeWithAWarning) {
@@ -201,8 +201,8 @@ TEST(VazazCube, AProbeThatMeetsNothingStopsTheCubeWithAWarning) {
   rig.drag(Vector2(540, 960), Vector2(240, 960));  // left, off the field
   rig.run(30);
   expectAt(rig, Vector3(-3, 0, 0));
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "CharacterControl_Vazaz on \"Character\": the probe at (-4, 0, 0) meets nothing"));
+  EXPECT_TRUE(rig.log.contains(engine::LogLevel::Warning,
+                               "CharacterControl_Vazaz on \"Character\": the probe at (-4, 0, 0) meets nothing"));
 }
 
 struct FaceCase {
@@ -233,7 +233,7 @@ TEST(VazazCube, WithFewerThanSevenFacesTheCubeSaysSoAndStays) {
   rig.drag(Vector2(540, 960), Vector2(840, 960));
   rig.run(30);
   expectAt(rig, Vector3(0, 0, 0));
-  EXPECT_TRUE(engine::Log::capturedContains(
+  EXPECT_TRUE(rig.log.contains(
       engine::LogLevel::Error, "CharacterControl_Vazaz on \"Character\": EmojiList holds 3 faces where 7 are needed"));
   // Faces past the list are skipped, never indexed.
   rig.cube().ChangeEmoji("Lost");

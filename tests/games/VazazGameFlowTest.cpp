@@ -61,7 +61,7 @@ TEST(VazazGameFlow, TheWinShowsAtOnceStoresTheNextLevelAndReloadsFourAndAHalfSec
   EXPECT_EQ(rig.game().builtLevel()->name(), "Level 2(Clone)");
   EXPECT_EQ(rig.find("Canvas/Level").getComponent<engine::Text>()->text, "Level 2");
   EXPECT_TRUE(rig.find("Canvas/MenuUI").activeSelf());
-  EXPECT_FALSE(engine::Log::capturedContains(engine::LogLevel::Error, ""));
+  EXPECT_FALSE(rig.log.contains(engine::LogLevel::Error, ""));
 }
 
 TEST(VazazGameFlow, EnteringTheEndBlockEarlyLosesAtOnceMidSlideAndThePanelFollowsTwoSecondsLater) {

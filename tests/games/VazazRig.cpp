@@ -178,8 +178,6 @@ class VazazRig::FingerInput : public engine::InputSource {
 };
 
 VazazRig::VazazRig(const std::string& stored) : input_(std::make_unique<FingerInput>(*this)) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
   // The application's synthesised sounds that the scenes name (the window defines them at start).
   for (const char* clip : {"Step", "Coin", "Win", "Lose", "Music"}) engine::AudioClip::define(clip, 0.5f);
   engine::AudioClip::define("Music", 8);
@@ -189,7 +187,7 @@ VazazRig::VazazRig(const std::string& stored) : input_(std::make_unique<FingerIn
   engine.setInputSource(input_.get());
 }
 
-VazazRig::~VazazRig() { engine::Log::stopCapture(); }
+VazazRig::~VazazRig() = default;  // here, where FingerInput is complete
 
 void VazazRig::load(const std::string& scenePath) {
   engine.buildList().add(engine::BuildList::sceneNameOf(scenePath), scenePath);
@@ -265,13 +263,6 @@ int VazazRig::builtBlocks() const {
   int blocks = 0;
   for (const auto& child : level->children()) blocks += child->name() == "Block(Clone)" || child->name() == "Block";
   return blocks;
-}
-
-std::vector<std::string> VazazRig::lines(engine::LogLevel level) const {
-  std::vector<std::string> found;
-  for (const engine::LogLine& line : engine::Log::captured())
-    if (line.level == level) found.push_back(line.text);
-  return found;
 }
 
 }  // namespace Velk::ZURO_KIT

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -86,9 +86,11 @@ class VazazRig {
   // The level clone's blocks.
   int builtBlocks() const;
 
-  std::vector<std::string> lines(engine::LogLevel level) const;
+  // Captured lines of one level, in order.
+  std::vector<std::string> lines(engine::LogLevel level) const { return log.texts(level); }
   const std::string& settingsPath() const { return settingsPath_; }
 
+  testing_support::LogCapture log;
   engine::Engine engine;
 
  private:

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 TEST(ControllerDemoScene, DragSwipeAndKeysReachTheProbes) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   {
     engine::Engine engine;
     engine.loadSceneFileNow(ZURO_SOURCE_DIR "/content/scenes/ControllerDemo.json");
@@ -30,9 +30,8 @@ TEST(ControllerDemoScene, DragSwipeAndKeysReachTheProbes) {
     engine.setInputSource(&input);
     for (int frame = 1; frame <= 14; ++frame) engine.tick(1.0f / 60);
   }
-  engine::Log::stopCapture();
   Strings probes, errors;
-  for (const engine::LogLine& line : engine::Log::captured()) {
+  for (const engine::LogLine& line : log.lines()) {
     if (line.text.rfind("probe ", 0) == 0) probes.push_back(line.text);
     if (line.level != engine::LogLevel::Info) errors.push_back(line.text);
   }

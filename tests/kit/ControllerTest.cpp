@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/base/JsonDocument.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -249,8 +250,7 @@ TEST(Controller, ConstraintImageThatCannotBeReadIsReportedExactlyOnce) {
       {"readable sprite", "Circle", false},
   };
   for (const Case& c : cases) {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
+    testing_support::LogCapture log;
     {
       ControllerRig rig;
       engine::SceneObject& constraint = engine::SceneObject::create("Constraint", &rig.canvas.transform());
@@ -265,9 +265,8 @@ TEST(Controller, ConstraintImageThatCannotBeReadIsReportedExactlyOnce) {
         EXPECT_EQ(image->alphaHitTestMinimumThreshold(), c.fails ? 0.0f : 0.1f) << c.name;
       }
     }
-    engine::Log::stopCapture();
     int reported = 0;
-    for (const engine::LogLine& line : engine::Log::captured())
+    for (const engine::LogLine& line : log.lines())
       if (line == engine::LogLine{engine::LogLevel::Error, kConstraintError}) ++reported;
     EXPECT_EQ(reported, c.fails ? 1 : 0) << c.name;
   }

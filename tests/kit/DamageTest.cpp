@@ -14,6 +14,7 @@
 #include "engine/describe/Describe.h"
 #include "kit/core/GameOverScreen.h"
 #include "kit/damage/Zuro_Damage.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -181,20 +182,18 @@ TEST(Zuro_Damage, TheDefeatLeavesItsEffectForFiveSecondsAndDeactivatesDestroysOr
 }
 
 TEST(Zuro_Damage, ACollisionDefeatWithoutAGameOverScreenWarnsOnce) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   {
     DamageRig rig(false);
     engine::Collider& fire = rig.other("Fire");
     for (int i = 0; i < 3; ++i) rig.collide(fire);
     EXPECT_TRUE(rig.damage.isDefeated());
   }
-  engine::Log::stopCapture();
   int warnings = 0;
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : log.lines())
     if (line.level != engine::LogLevel::Info) ++warnings;
   EXPECT_EQ(warnings, 1);
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning, "no game-over screen"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "no game-over screen"));
 }
 
 TEST(Zuro_Damage, ContactsOfTheRunningPhysicsDamage) {

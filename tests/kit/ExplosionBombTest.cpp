@@ -21,6 +21,7 @@
 #include "kit/damage/Projectile_Movement.h"
 #include "kit/hazards/ExplosionBomb.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -229,14 +230,12 @@ TEST(ExplosionBomb, ASpreadSpeedBelowATenthIsRaisedAtLoadWithAWarning) {
   const std::string path = (std::filesystem::temp_directory_path() / "zuro_explosion_bomb_speed.json").string();
   std::ofstream(path) << R"({ "name": "Speed", "objects": [
     { "name": "Bomb", "components": [ { "type": "ExplosionBomb", "ExplosionSpeed": 0, "ExplosionStartDelay": 9 } ] } ] })";
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   engine::Engine engine;
   engine.loadSceneFileNow(path);
-  engine::Log::stopCapture();
   std::filesystem::remove(path);
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "ExplosionBomb on \"Bomb\": ExplosionSpeed 0 is below 0.1; using 0.1"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                           "ExplosionBomb on \"Bomb\": ExplosionSpeed 0 is below 0.1; using 0.1"));
   EXPECT_EQ(engine.find("Bomb")->getComponent<ExplosionBomb>()->ExplosionSpeed, 0.1f);
 }
 

@@ -21,6 +21,7 @@
 #include "kit/hazards/ExplosionLine.h"
 #include "kit/spawn/Zuro_Spawn.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -338,8 +339,7 @@ TEST(ExplosionLine, ATemplateMissingAPartIsReportedOnceAndItsClonesAreSkipped) {
   broken.setName("Broken");
   rig.engine.destroy(child(broken, "Fire V"));
   rig.run(1);
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   SceneObject& bad1 = rig.spawn({0, 0, 0}, &broken);
   SceneObject& good = rig.spawn({4, 0, 0});
   rig.line.ActivateNewExplosion();
@@ -348,9 +348,8 @@ TEST(ExplosionLine, ATemplateMissingAPartIsReportedOnceAndItsClonesAreSkipped) {
   rig.spawn({0, 0, 4}, &broken);
   rig.line.ActivateNewExplosion();
   ASSERT_TRUE(rig.runToExplosion(1));
-  engine::Log::stopCapture();
   std::vector<std::string> errors;
-  for (const engine::LogLine& l : engine::Log::captured())
+  for (const engine::LogLine& l : log.lines())
     if (l.level == engine::LogLevel::Error) errors.push_back(l.text);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("\"Broken\""), std::string::npos) << errors[0];
@@ -364,14 +363,12 @@ TEST(ExplosionLine, FlashSettingsThatWouldHangTheWarningAreRaisedAtLoadWithOneWa
   std::ofstream(path) << R"({ "name": "Limits", "objects": [
     { "name": "Lines", "components": [ { "type": "ExplosionLine", "ExplosionStartDelay": 2,
       "MaxFlashTime": 0, "MinFlashTime": 0, "ReductionSpeed": 0 } ] } ] })";
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   engine::Engine engine;
   engine.loadSceneFileNow(path);
-  engine::Log::stopCapture();
   std::filesystem::remove(path);
   std::vector<std::string> warnings;
-  for (const engine::LogLine& l : engine::Log::captured())
+  for (const engine::LogLine& l : log.lines())
     if (l.level == engine::LogLevel::Warning) warnings.push_back(l.text);
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "ExplosionLine on \"Lines\": MaxFlashTime 0 is below 0.01; using 0.01",

@@ -18,6 +18,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "kit/movement/Zuro_FreeMovement.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -286,11 +287,9 @@ TEST(FreeMovement, DashWithoutADirectionWarnsAndKeepsThePreviousOne) {
         f.rig.run(1);
       }
     };
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
+    testing_support::LogCapture log;
     dashWithoutDirection();
-    engine::Log::stopCapture();
-    EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning, c.warning)) << c.name;
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning)) << c.name;
     EXPECT_TRUE(f.move.IsDashing) << c.name;
     expectNear(f.body.velocity(), {0, 0, 0}, std::string(c.name) + ": the first dash has no direction");
 
@@ -399,11 +398,9 @@ TEST(FreeMovement, MissingRigidBodyIsReportedAndNothingBreaks) {
   move.EnableOnStart = true;
   move.EnableMove = true;
   move.OnExceedMinRange({1, 0});
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   rig.run(3);
-  engine::Log::stopCapture();
-  EXPECT_TRUE(engine::Log::capturedContains(
+  EXPECT_TRUE(log.contains(
       engine::LogLevel::Error, "Zuro_FreeMovement on \"Lone\": needs a RigidBody on the same object"));
 }
 
@@ -412,23 +409,19 @@ TEST(FreeMovement, NegativeSpeedsAndTimesAreHeldAtZeroWhenLoaded) {
   auto& move = SceneObject::create("Walker").addComponent<Zuro_FreeMovement>();
   move.Speed = -1;
   move.DashDuration = -0.5f;
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   engine::holdLowerLimits(move);
-  engine::Log::stopCapture();
   EXPECT_EQ(move.Speed, 0.0f);
   EXPECT_EQ(move.DashDuration, 0.0f);
   EXPECT_EQ(move.DashSpeed, 10.0f) << "valid values stay";
-  EXPECT_TRUE(
-      engine::Log::capturedContains(engine::LogLevel::Warning, "Zuro_FreeMovement on \"Walker\": Speed -1 is below 0"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Zuro_FreeMovement on \"Walker\": Speed -1 is below 0"));
 }
 
 // ---------------------------------------------------------------- the demo scene
 
 TEST(FreeMovementDemoScene, JoystickWalksDashesAndStops) {
   engine::AudioClip::define("Step", 0.08f);  // the application's synthesised sounds
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   std::optional<Vector3> atRelease;
   Vector3 settled;
   Vector3 end;
@@ -456,8 +449,7 @@ TEST(FreeMovementDemoScene, JoystickWalksDashesAndStops) {
     }
     end = player->transform().position();
   }
-  engine::Log::stopCapture();
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : log.lines())
     EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
   ASSERT_TRUE(atRelease);
   // About a second of walking at 5 units per second to the right.

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "kit/movement/Zuro_GridMovement.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -261,12 +262,9 @@ TEST(GridMovement, DisablingStopsTheGlideInPlace) {
 TEST(GridMovement, MissingModelIsReportedAndAPressGivesNoStep) {
   GridRig g;
   g.grid.RotateModel = nullptr;
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   g.rig.play("1 touch began 0 540 400\n", 20);
-  engine::Log::stopCapture();
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Error,
-                                            "Zuro_GridMovement on \"Mover\": no RotateModel"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Zuro_GridMovement on \"Mover\": no RotateModel"));
   expectNear(g.position(), {0, 0, 0}, "no step");
 }
 
@@ -274,23 +272,20 @@ TEST(GridMovement, AuthoredLimitsAreHeldWhenLoaded) {
   GridRig g;
   g.grid.GridSize = 0;
   g.grid.Speed = -2;
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   engine::holdLowerLimits(g.grid);
-  engine::Log::stopCapture();
   EXPECT_EQ(g.grid.GridSize, 0.1f);
   EXPECT_EQ(g.grid.Speed, 0.0f);
   EXPECT_EQ(g.grid.RotationSpeed, 10.0f) << "valid values stay";
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "Zuro_GridMovement on \"Mover\": GridSize 0 is below 0.1; using 0.1"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                           "Zuro_GridMovement on \"Mover\": GridSize 0 is below 0.1; using 0.1"));
 }
 
 // ---------------------------------------------------------------- the demo scene
 
 TEST(GridMovementDemoScene, KeysStepAlongTheWallAndTheCorrectorKeepsGoing) {
   engine::AudioClip::define("Step", 0.08f);  // the application's synthesised sounds
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   std::vector<Vector3> cells;
   {
     engine::Engine engine;
@@ -313,8 +308,7 @@ TEST(GridMovementDemoScene, KeysStepAlongTheWallAndTheCorrectorKeepsGoing) {
       if (frame == 59 || frame == 97 || frame == 140) cells.push_back(mover->transform().position());
     }
   }
-  engine::Log::stopCapture();
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : log.lines())
     EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
   ASSERT_EQ(cells.size(), 3u);
   expectNear(cells[0], {2, 0.5f, 0}, "stopped by the wall at x = 3");

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -19,8 +20,7 @@ int countRoots(const engine::Engine& engine, const std::string& name) {
 
 TEST(ProjectileDemoScene, BulletsBounceAndPopEnemiesAndLobbedBallsBurstWithoutAProblem) {
   for (const char* sound : {"Hit", "Boom", "Step"}) engine::AudioClip::define(sound, 0.5f);
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   engine::Engine engine;
   engine.loadSceneFileNow(ZURO_SOURCE_DIR "/content/scenes/ProjectileDemo.json");
   int pops = 0, bursts = 0, sparks = 0;
@@ -30,9 +30,8 @@ TEST(ProjectileDemoScene, BulletsBounceAndPopEnemiesAndLobbedBallsBurstWithoutAP
     bursts = std::max(bursts, countRoots(engine, "Blast(Clone)"));
     sparks = std::max(sparks, countRoots(engine, "Spark(Clone)"));
   }
-  engine::Log::stopCapture();
   std::vector<std::string> problems;
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : log.lines())
     if (line.level != engine::LogLevel::Info) problems.push_back(line.text);
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_GT(pops, 0) << "no enemy was popped";

@@ -16,6 +16,7 @@
 #include "kit/damage/Projectile_Movement.h"
 #include "kit/spawn/Zuro_Spawn.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -111,11 +112,9 @@ TEST(ProjectileGenerator, TheShotEffectAppearsAtTheSpawnPointForFiveSecondsAndNo
   SceneObject& flash = SceneObject::create("Flash");
   rig.generator.OnShootEffect = &flash;
   rig.generator.Projectile = nullptr;
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   rig.generator.SpawnProjectile(Vector3(1, 0, 0));
-  engine::Log::stopCapture();
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Error, "has no Projectile"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "has no Projectile"));
   engine::Ref<SceneObject> shown(rig.engine.find("Flash(Clone)"));
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->transform().position(), Vector3(0, 2, 0));

@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/math/Mathf.h"
 #include "kit/movement/Zuro_RoadMovement.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -226,8 +227,7 @@ TEST(RoadMovement, StoppedRunnerNeitherMovesNorReadsDrags) {
 }
 
 TEST(RoadRunnerDemoScene, DraggedRunnerGlidesToTheRoadEdgeAndRunsOn) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   std::vector<std::string> problems;
   {
     engine::Engine engine;
@@ -255,10 +255,8 @@ TEST(RoadRunnerDemoScene, DraggedRunnerGlidesToTheRoadEdgeAndRunsOn) {
     EXPECT_NEAR(cameraAt.y, 6, 1e-4f);
     EXPECT_NEAR(cameraAt.z, 12 - 8.0f / 60 - 9, 1e-3f) << "placed before the runner's last move";
   }
-  engine::Log::stopCapture();
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : log.lines())
     if (line.level != engine::LogLevel::Info) problems.push_back(line.text);
-  engine::Log::clearCapture();
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

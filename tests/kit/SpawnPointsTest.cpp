@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "tests/kit/SpawnRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -206,8 +207,7 @@ TEST(SpawnSnapping, AppliesToGeneratedPointsOnTheGridAroundTheSpawner) {
 // ---------------------------------------------------------------- occupancy
 
 TEST(SpawnOccupancy, AFullAreaGivesUpAfter201CandidatesWithTwoWarnings) {
-  engine::Log::startCapture();
-  engine::Log::clearCapture();
+  testing_support::LogCapture log;
   const Vector3 centre(2, 0, 3);
   SpawnRig rig(kSeed, centre);
   Zuro_Spawn& s = rig.spawner;
@@ -221,17 +221,16 @@ TEST(SpawnOccupancy, AFullAreaGivesUpAfter201CandidatesWithTwoWarnings) {
   EXPECT_TRUE(drawsMatch(rig.engine, replay));
   const std::vector<engine::LogLine> warnings = {{LogLevel::Warning, kNoPointWarning},
                                                  {LogLevel::Warning, kBreakWarning}};
-  EXPECT_EQ(engine::Log::captured(), warnings);
+  EXPECT_EQ(log.lines(), warnings);
 
   // Not reset by a direct call: the first hit fails at once.
-  engine::Log::clearCapture();
+  log.clear();
   EXPECT_EQ(s.GeneratePoint(), centre);
   EXPECT_EQ(s.falseTryCounter(), 202);
   replay.nextUInt();
   replay.nextUInt();
   EXPECT_TRUE(drawsMatch(rig.engine, replay));
-  EXPECT_EQ(engine::Log::captured(), warnings);
-  engine::Log::stopCapture();
+  EXPECT_EQ(log.lines(), warnings);
 
   // Objects of other layers, or above the three units over the ground, do not block.
   s.IgnoredPositionsLayers = engine::LayerMask::of(9);
@@ -252,8 +251,7 @@ TEST(SpawnOccupancy, CandidatesUnderABlockerAreDrawnAgain) {
 }
 
 TEST(SpawnOccupancy, AFullAreaUsesUpTheSlotsOfAMainCycle) {
-  engine::Log::startCapture();
-  engine::Log::clearCapture();
+  testing_support::LogCapture log;
   SpawnRig rig(kSeed);
   Zuro_Spawn& s = rig.spawner;
   s.EnableOnStart = true;
@@ -263,12 +261,11 @@ TEST(SpawnOccupancy, AFullAreaUsesUpTheSlotsOfAMainCycle) {
   rig.addTemplate("Bull");
   rig.addBlocker(Vector3(0, 0.5f, 0), Vector3(40, 1, 40), 8);
   rig.runTo(2);
-  engine::Log::stopCapture();
   EXPECT_EQ(rig.events, (std::vector<std::string>{"start@1", "end@2", "start@2"}));
   EXPECT_TRUE(s.ActiveObjectsInScene.empty());
   EXPECT_TRUE(s.CurrentSpawnPoints.empty());
   EXPECT_TRUE(s.CurrentSpawnAngles.empty());
-  EXPECT_EQ(engine::Log::captured().size(), 4u);  // two warnings per slot
+  EXPECT_EQ(log.lines().size(), 4u);  // two warnings per slot
 }
 
 // ---------------------------------------------------------------- rotation

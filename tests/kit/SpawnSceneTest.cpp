@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "kit/spawn/Zuro_Spawn.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -21,15 +22,13 @@ std::string withoutArguments(const std::string& probeLine) {
 }
 
 TEST(SpawnDemoScene, SetsSixteenMarkersOnTheRingFacingTheCentreThenHolds) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   engine::Engine engine;
   engine.loadSceneFileNow(ZURO_SOURCE_DIR "/content/scenes/SpawnDemo.json");
   for (int frame = 1; frame <= 400; ++frame) engine.tick(1.0f / 60);
-  engine::Log::stopCapture();
 
   Strings probes, problems;
-  for (const engine::LogLine& line : engine::Log::captured()) {
+  for (const engine::LogLine& line : log.lines()) {
     if (line.text.rfind("probe ", 0) == 0) probes.push_back(withoutArguments(line.text));
     if (line.level != engine::LogLevel::Info) problems.push_back(line.text);
   }

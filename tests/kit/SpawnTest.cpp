@@ -9,6 +9,7 @@
 #include "engine/base/JsonDocument.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tests/kit/SpawnRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -363,26 +364,23 @@ TEST(SpawnCycles, LoopSelectionCyclesThroughTheTemplatesFromIndexOne) {
 }
 
 TEST(SpawnCycles, AnEmptyTemplateListStillRecordsPointsAndRaisesTheSpawnEvent) {
-  engine::Log::startCapture();
-  engine::Log::clearCapture();
+  testing_support::LogCapture log;
   SpawnRig rig;
   Zuro_Spawn& s = rig.spawner;
   s.EnableOnStart = true;
   s.AmountSystem = SpawnType::SingleSwarm;
   s.SpawnRatePerCycle = 3;
   rig.runTo(2);
-  engine::Log::stopCapture();
   EXPECT_EQ(rig.events, (Strings{"start@1", "spawn@2", "spawn@2", "spawn@2", "end@2", "start@2"}));
   EXPECT_EQ(s.CurrentSpawnPoints.size(), 3u);
   EXPECT_EQ(s.CurrentSpawnAngles.size(), 3u);
   EXPECT_TRUE(s.ActiveObjectsInScene.empty());
   EXPECT_EQ(s.TotalSpawnedObjects, 0);
-  EXPECT_TRUE(engine::Log::captured().empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(SpawnCycles, AMissingTemplateEntryIsReportedAndSkipped) {
-  engine::Log::startCapture();
-  engine::Log::clearCapture();
+  testing_support::LogCapture log;
   SpawnRig rig;
   Zuro_Spawn& s = rig.spawner;
   s.EnableOnStart = true;
@@ -392,10 +390,9 @@ TEST(SpawnCycles, AMissingTemplateEntryIsReportedAndSkipped) {
   rig.addTemplate("T0");
   s.SpawnObjectList.emplace_back(nullptr);
   rig.runTo(2);
-  engine::Log::stopCapture();
   EXPECT_EQ(cloneNames(s.ActiveObjectsInScene), "T0(Clone)");
   EXPECT_EQ(rig.events, (Strings{"start@1", "spawn@2", "spawn@2", "end@2", "start@2"}));
-  EXPECT_TRUE(engine::Log::capturedContains(
+  EXPECT_TRUE(log.contains(
       LogLevel::Error, "Zuro_Spawn on \"Spawner\": entry 1 of SpawnObjectList names no object; nothing cloned"));
 }
 
@@ -424,8 +421,7 @@ TEST(SpawnCustomCycles, SpawnAtTheirDelaysWithoutTouchingTheMainCycleRecords) {
 }
 
 TEST(SpawnCustomCycles, AreStoppedBySwitchingOffAndWarnPerSlotWithoutTemplates) {
-  engine::Log::startCapture();
-  engine::Log::clearCapture();
+  testing_support::LogCapture log;
   SpawnRig rig;
   Zuro_Spawn& s = rig.spawner;
   s.FirstCycleDelay = 1000;
@@ -435,9 +431,8 @@ TEST(SpawnCustomCycles, AreStoppedBySwitchingOffAndWarnPerSlotWithoutTemplates) 
   rig.runTo(61);  // two slots
   s.EnableState(false);
   rig.runTo(400);
-  engine::Log::stopCapture();
   int warnings = 0;
-  for (const engine::LogLine& line : engine::Log::captured())
+  for (const engine::LogLine& line : log.lines())
     if (line.level == LogLevel::Warning && line.text == "There are no objects to spawn") ++warnings;
   EXPECT_EQ(warnings, 2);
   EXPECT_EQ(rig.engine.routines().liveCount(), 0u);
@@ -473,36 +468,35 @@ TEST(SpawnQueries, PruneDestroyedClonesAndHandOutTheOwnLists) {
 TEST(SpawnQueries, LastSpawnedObjectFallsBackWithItsWarnings) {
   constexpr const char* kLastDestroyed = "Last Spawned object is destroyed, return the one before it";
   constexpr const char* kAllDestroyed = "The spawnd objects list is empty, all spawend objects is destroyed";
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   SpawnRig rig;
   Zuro_Spawn& s = rig.spawner;
   rig.addTemplate("Bull");
 
-  engine::Log::clearCapture();
+  log.clear();
   EXPECT_EQ(s.GetLastSpawnedObject(), nullptr);
-  EXPECT_EQ(engine::Log::captured(), (std::vector<engine::LogLine>{{LogLevel::Warning, kAllDestroyed}}));
+  EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{{LogLevel::Warning, kAllDestroyed}}));
 
   s.CreateCustomCycle(3, 0.1f);
   rig.runTo(30);
   ASSERT_EQ(s.ActiveObjectsInScene.size(), 3u);
   SceneObject* second = s.ActiveObjectsInScene[1].get();
-  engine::Log::clearCapture();
+  log.clear();
   EXPECT_EQ(s.GetLastSpawnedObject(), s.ActiveObjectsInScene[2].get());
-  EXPECT_TRUE(engine::Log::captured().empty());
+  EXPECT_TRUE(log.lines().empty());
 
   rig.engine.destroy(*s.ActiveObjectsInScene[2]);
   rig.runTo(31);
   EXPECT_EQ(s.GetLastSpawnedObject(), second);
-  EXPECT_EQ(engine::Log::captured(), (std::vector<engine::LogLine>{{LogLevel::Warning, kLastDestroyed}}));
+  EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{{LogLevel::Warning, kLastDestroyed}}));
 
-  engine::Log::clearCapture();
+  log.clear();
   rig.engine.destroy(*s.ActiveObjectsInScene[0]);
   rig.engine.destroy(*s.ActiveObjectsInScene[1]);
   rig.runTo(32);
   EXPECT_EQ(s.GetLastSpawnedObject(), nullptr);
-  EXPECT_EQ(engine::Log::captured(),
+  EXPECT_EQ(log.lines(),
             (std::vector<engine::LogLine>{{LogLevel::Warning, kLastDestroyed}, {LogLevel::Warning, kAllDestroyed}}));
-  engine::Log::stopCapture();
 }
 
 // ---------------------------------------------------------------- scene files

@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "kit/movement/Zuro_Throw.h"
 #include "tests/kit/ControllerRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -343,8 +344,7 @@ TEST_F(ThrowTest, PreviewStopsWhileEnableIsClearedAndAThrowInFlightCompletes) {
 }
 
 TEST(ThrowWarnings, MissingDrawerOrStartIsReportedAndNothingBreaks) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   {
     engine::Engine engine;
     auto& t = SceneObject::create("Lonely").addComponent<Zuro_Throw>();
@@ -356,12 +356,9 @@ TEST(ThrowWarnings, MissingDrawerOrStartIsReportedAndNothingBreaks) {
     t.OnInputReleased(true);
     engine.tick(1.0f / 60);
   }
-  engine::Log::stopCapture();
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "Zuro_Throw on \"Lonely\": no Drawer, so no throw can be aimed"));
-  EXPECT_TRUE(engine::Log::capturedContains(engine::LogLevel::Warning,
-                                            "Zuro_Throw on \"Lonely\": no StartTransform, so no preview is drawn"));
-  engine::Log::clearCapture();
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Zuro_Throw on \"Lonely\": no Drawer, so no throw can be aimed"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                           "Zuro_Throw on \"Lonely\": no StartTransform, so no preview is drawn"));
 }
 
 TEST(ThrowWithController, TouchDragAimsAndReleaseThrows) {
@@ -397,8 +394,7 @@ TEST(ThrowWithController, TouchDragAimsAndReleaseThrows) {
 }
 
 TEST(ThrowDemoScene, JoystickDragPreviewsAndThrowsAtTheTarget) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
+  testing_support::LogCapture log;
   std::vector<std::string> probes, problems;
   {
     engine::Engine engine;
@@ -426,12 +422,10 @@ TEST(ThrowDemoScene, JoystickDragPreviewsAndThrowsAtTheTarget) {
     expectNear(engine.activeScene().findByPath("Thrower/Model")->transform().forward(), {1, 0, 0},
                "the model faces the throw");
   }
-  engine::Log::stopCapture();
-  for (const engine::LogLine& line : engine::Log::captured()) {
+  for (const engine::LogLine& line : log.lines()) {
     if (line.text.rfind("probe ", 0) == 0) probes.push_back(line.text);
     if (line.level != engine::LogLevel::Info) problems.push_back(line.text);
   }
-  engine::Log::clearCapture();
   const std::vector<std::string> expected = {"probe Landing (8, 0, 0) 1 3 @35"};
   EXPECT_EQ(probes, expected);
   EXPECT_TRUE(problems.empty()) << problems.front();

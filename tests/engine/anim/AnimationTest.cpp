@@ -28,16 +28,11 @@ Scene& loadObjects(Engine& engine, json objects) {
   return engine.addScene(SceneReader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
 }
 
-// The log captured for the test, forgotten after it.
-class CapturedLog : public testing::Test {
- protected:
-  testing_support::LogCapture log;
-  Engine engine;
-};
-
 // ---------------------------------------------------------------- animation
 
-TEST_F(CapturedLog, AnimatorKeepsParametersByNameAndType) {
+TEST(AnimatorParameters, AreKeptByNameAndType) {
+  testing_support::LogCapture log;
+  Engine engine;
   Animator& animator = SceneObject::create("Model").addComponent<Animator>();
   EXPECT_FALSE(animator.getBool("Run"));
   EXPECT_EQ(animator.getFloat("Speed"), 0);
@@ -83,7 +78,7 @@ TEST(AnimatorScene, AuthoredParametersAreStartingValues) {
 
 // ---------------------------------------------------------------- legacy animation
 
-class LegacyAnimation : public CapturedLog {
+class LegacyAnimation : public testing::Test {
  protected:
   LegacyAnimation() : animation(SceneObject::create("Knob").addComponent<Animation>()) {
     animation.clips = {{"CoolDown", 1, AnimationClip::WrapMode::Once},
@@ -91,6 +86,8 @@ class LegacyAnimation : public CapturedLog {
     animation.clip = "CoolDown";
   }
 
+  testing_support::LogCapture log;
+  Engine engine;
   Animation& animation;
 };
 

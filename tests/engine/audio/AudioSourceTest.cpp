@@ -28,13 +28,6 @@ Scene& loadObjects(Engine& engine, json objects) {
   return engine.addScene(SceneReader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
 }
 
-// The log captured for the test, forgotten after it.
-class CapturedLog : public testing::Test {
- protected:
-  testing_support::LogCapture log;
-  Engine engine;
-};
-
 // ---------------------------------------------------------------- audio clips
 
 TEST(AudioClipField, ScenesNameRegisteredClips) {
@@ -59,12 +52,14 @@ TEST(AudioClipField, ScenesNameRegisteredClips) {
 
 // ---------------------------------------------------------------- audio sources
 
-class AudioPlayback : public CapturedLog {
+class AudioPlayback : public testing::Test {
  protected:
   AudioPlayback() : source(SceneObject::create("Speaker").addComponent<AudioSource>()) {
     source.clip = AudioClip::define("TestOneSecond", 1);
   }
 
+  testing_support::LogCapture log;
+  Engine engine;
   AudioSource& source;
 };
 

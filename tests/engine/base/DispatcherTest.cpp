@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
-using engine::Log;
 using engine::LogLevel;
 using engine::MainThreadDispatcher;
 
@@ -48,8 +48,7 @@ TEST(Dispatcher, TaskEnqueuedWhileRunningWaitsForTheNextCall) {
 TEST(Dispatcher, ThrowingTaskIsLoggedAndTheRestStillRun) {
   MainThreadDispatcher dispatcher;
   std::vector<int> order;
-  Log::clearCapture();
-  Log::startCapture();
+  testing_support::LogCapture log;
   dispatcher.enqueue([&] { order.push_back(1); });
   dispatcher.enqueue([] { throw std::runtime_error("notice handler broke"); });
   dispatcher.enqueue([] { throw 42; });
@@ -57,10 +56,8 @@ TEST(Dispatcher, ThrowingTaskIsLoggedAndTheRestStillRun) {
 
   dispatcher.runPending();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "notice handler broke"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "unknown exception"));
-  Log::stopCapture();
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "notice handler broke"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "unknown exception"));
 }
 
 TEST(Dispatcher, ManyThreadsLoseNothingAndKeepEachThreadsOrder) {

@@ -16,6 +16,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -47,16 +48,11 @@ const char* const kScene = R"({ "name": "Paths", "objects": [
 class ObjectPaths : public testing::Test {
  protected:
   ObjectPaths() {
-    Log::clearCapture();
-    Log::startCapture();
     scene = &engine.addScene(SceneReader::fromJson(json::parse(kScene), "paths.json", -1), LoadSceneMode::Single);
-  }
-  ~ObjectPaths() override {
-    Log::stopCapture();
-    Log::clearCapture();
   }
   SceneObject& root(std::size_t i) const { return *scene->roots().at(i); }
 
+  testing_support::LogCapture log;
   Engine engine;
   Scene* scene = nullptr;
 };
@@ -97,7 +93,7 @@ TEST_F(ObjectPaths, ScriptLinesReachTheKthSibling) {
       "1 call Coin[3] Probe.Event\n1 call Coin[2]/Gem[2] Probe.Event\n1 click Coin[3]\n1 call Coin Probe.Event\n", "paths.input");
   runScriptCommands(engine, script, 1);
   std::vector<std::string> probes;
-  for (const LogLine& line : Log::captured())
+  for (const LogLine& line : log.lines())
     if (line.text.rfind("probe ", 0) == 0) probes.push_back(line.text);
   EXPECT_EQ(probes, (std::vector<std::string>{"probe Coin third @0", "probe Gem gem @0", "probe Coin third clicked @0",
                                               "probe Coin first @0"}));

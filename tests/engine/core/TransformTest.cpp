@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -153,8 +154,7 @@ TEST(Transform, SetParentKeepsTheWorldPlacementOrTheLocalValues) {
 
 TEST(Transform, ChildrenKeepTheOrderInWhichTheyWereAdded) {
   Engine engine;
-  Log::clearCapture();
-  Log::startCapture();
+  testing_support::LogCapture log;
   SceneObject& parent = SceneObject::create("Parent");
   SceneObject& a = SceneObject::create("A", &parent.transform());
   SceneObject& b = SceneObject::create("B", &parent.transform());
@@ -179,9 +179,8 @@ TEST(Transform, ChildrenKeepTheOrderInWhichTheyWereAdded) {
   EXPECT_EQ(grandchild.path(), "Parent/B/G");
 
   parent.transform().setParent(&grandchild.transform());
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "its own descendant"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "its own descendant"));
   EXPECT_EQ(parent.parent(), nullptr);
-  Log::stopCapture();
 }
 
 TEST(Transform, ReparentingUnderAnInactiveParentDeactivatesTheChild) {

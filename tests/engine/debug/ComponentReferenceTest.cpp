@@ -13,6 +13,7 @@
 #include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/base/JsonDocument.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -117,19 +118,14 @@ TEST(FieldAttributes, LowerLimitsAreHeldWhenASceneLoadsWithAWarning) {
       {R"("Limit": 7)", 7, 3, {}},
   };
   for (const Case& c : cases) {
-    Log::clearCapture();
-    Log::startCapture();
+    testing_support::LogCapture log;
     const std::string text = std::string(R"({ "name": "S", "objects": [ { "name": "Dial", "components": [ { "type": "Gauge", )") +
                              c.fields + " } ] } ] }";
     auto scene = SceneReader::fromJson(parseJsonDocument(text, "test.json"), "test.json", -1);
-    Log::stopCapture();
     const Gauge* gauge = scene->roots().front()->getComponent<Gauge>();
     EXPECT_EQ(gauge->Limit, c.limit) << c.fields;
     EXPECT_EQ(gauge->Count, c.count) << c.fields;
-    std::vector<std::string> warnings;
-    for (const LogLine& line : Log::captured())
-      if (line.level == LogLevel::Warning) warnings.push_back(line.text);
-    EXPECT_EQ(warnings, c.warnings) << c.fields;
+    EXPECT_EQ(log.texts(LogLevel::Warning), c.warnings) << c.fields;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"
 #include "engine/scene/SceneReader.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -168,13 +169,11 @@ class WiredEvents : public testing::Test {
  protected:
   void SetUp() override {
     eventLog.clear();
-    Log::clearCapture();
-    Log::startCapture();
     engine.addScene(SceneReader::fromJson(nlohmann::json::parse(kWiredScene), "wired.json", -1), LoadSceneMode::Single);
     source = SceneObject::find("Source")->getComponent<EventSource>();
   }
-  void TearDown() override { Log::stopCapture(); }
 
+  testing_support::LogCapture log;
   Engine engine;
   EventSource* source = nullptr;
 };
@@ -187,8 +186,8 @@ TEST_F(WiredEvents, WiredListenersGetTheEventsArgumentsOrTheirConstants) {
   EXPECT_EQ(eventLog, (std::vector<std::string>{"Sink Plain", "Inner Plain", "Sink Count 3", "Sink Scale 3",
                                                 "Sink Flag true", "Sink Pair 0.25 false", "Sink Triple hi (0, -1, 2.5) Source",
                                                 "Sink Named Inner"}));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Info, "probe Sink wired 0.25 false @0"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Info, "probe Sink wired @0"));
+  EXPECT_TRUE(log.contains(LogLevel::Info, "probe Sink wired 0.25 false @0"));
+  EXPECT_TRUE(log.contains(LogLevel::Info, "probe Sink wired @0"));
 }
 
 TEST_F(WiredEvents, CodeListenersRunAfterTheWiredOnesAndRemovingAllKeepsTheWired) {

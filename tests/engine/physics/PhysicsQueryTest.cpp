@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -157,25 +158,22 @@ TEST_F(PhysicsQuery, DisabledCollidersAndInactiveObjectsAreNeverHit) {
 TEST_F(PhysicsQuery, BadRaysAreRefused) {
   row();
   RaycastHit hit;
-  Log::startCapture();
+  testing_support::LogCapture log;
   EXPECT_FALSE(Physics::raycast({std::numeric_limits<float>::quiet_NaN(), 0, 0}, {1, 0, 0}, hit));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "ray cast from (nan, 0, 0)"));
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "ray cast from (nan, 0, 0)"));
+  log.clear();
   EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}, hit));  // no direction: nothing to hit
-  EXPECT_TRUE(Log::captured().empty());
-  Log::stopCapture();
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(PhysicsQuery, AStaticColliderPlacedAtANonFiniteSpotStaysWhereItWas) {
   SceneObject& o = box("Crate", {3, 0, 0});
   ticks(1);
-  Log::startCapture();
+  testing_support::LogCapture log;
   o.transform().setPosition({std::numeric_limits<float>::infinity(), 0, 0});
   ticks(2);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "BoxCollider on \"Crate\": placement (inf, 0, 0) refused"));
-  EXPECT_EQ(Log::captured().size(), 1u);  // said once, not at every step
-  Log::stopCapture();
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "BoxCollider on \"Crate\": placement (inf, 0, 0) refused"));
+  EXPECT_EQ(log.lines().size(), 1u);  // said once, not at every step
   EXPECT_EQ(hitBelow(3), "Crate");
   o.transform().setPosition({6, 0, 0});
   ticks(1);

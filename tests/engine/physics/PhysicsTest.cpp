@@ -21,6 +21,7 @@
 #include "engine/scene/SceneReader.h"
 #include "engine/base/JsonDocument.h"
 #include "engine/base/LoadError.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -515,11 +516,9 @@ TEST_F(PhysicsBody, ADisabledBodyStopsAndResumesWithItsVelocity) {
 
 TEST_F(PhysicsBody, ASecondBodyOnAnObjectIsRefused) {
   RigidBody& first = block();
-  Log::startCapture();
+  testing_support::LogCapture log;
   RigidBody& second = first.sceneObject().addComponent<RigidBody>();
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "RigidBody on \"Block\": the object already has a rigid body"));
-  Log::stopCapture();
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "RigidBody on \"Block\": the object already has a rigid body"));
   second.setUseGravity(true);
   ticks(5);
   expectNear(first.transform().position(), {0, 0, 0});
@@ -540,12 +539,10 @@ TEST_P(PhysicsBadValue, IsRefusedWithAnErrorLineAndTheBodyStaysAsItWas) {
   body.setVelocity({1, 0, 0});
   body.setAngularVelocity({0, 1, 0});
   ticks(1);
-  Log::startCapture();
+  testing_support::LogCapture log;
   GetParam().set(body);
   ticks(1);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, GetParam().message));
-  Log::stopCapture();
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, GetParam().message));
   expectNear(body.velocity(), {1, 0, 0});
   expectNear(body.angularVelocity(), {0, 1, 0});
   expectNear(body.transform().position(), {2 * kStep, 0, 0});

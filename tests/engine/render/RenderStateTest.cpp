@@ -17,6 +17,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/base/LoadError.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -205,7 +206,7 @@ TEST(RenderMeshRenderer, BoundsFollowMeshAndTransform) {
 
 TEST(RenderLineRenderer, PointCountChangesKeepTheFirstPoints) {
   Engine engine;
-  Log::startCapture();
+  testing_support::LogCapture log;
   auto& line = SceneObject::create("Line").addComponent<LineRenderer>();
   line.setPositions({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
   line.setPositionCount(2);
@@ -216,17 +217,15 @@ TEST(RenderLineRenderer, PointCountChangesKeepTheFirstPoints) {
   line.setPositionCount(4);
   EXPECT_EQ(line.getPosition(3), Vector3(0, 0, 0)) << "padded with zero";
 
-  Log::clearCapture();
+  log.clear();
   line.setPosition(4, {9, 9, 9});
   EXPECT_EQ(line.positionCount(), 4);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "cannot set point 4 outside the 4 points"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "cannot set point 4 outside the 4 points"));
   EXPECT_EQ(line.getPosition(-1), Vector3(0, 0, 0));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "cannot get point -1"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "cannot get point -1"));
   line.setPositionCount(-1);
   EXPECT_EQ(line.positionCount(), 4);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "point count -1 is negative"));
-  Log::stopCapture();
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "point count -1 is negative"));
 }
 
 TEST(RenderLineRenderer, LocalPointsAreBoundedWhereTheObjectPlacesThem) {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/describe/Describe.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -313,16 +314,14 @@ TEST_F(Routines, AFailingRoutineIsLoggedAndTheOthersGoOn) {
   for (bool waitFirst : {false, true}) {
     SCOPED_TRACE(waitFirst ? "after a wait" : "before its first wait");
     routineLog.clear();
-    Log::clearCapture();
-    Log::startCapture();
+    testing_support::LogCapture log;
     host->startRoutine(host->ticking("healthy"));
     host->startRoutine(failAfter(waitFirst));
     ticks(2);
-    EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "the routine broke"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "the routine broke"));
     EXPECT_EQ(routineLog.size(), 2u) << "the healthy routine keeps resuming";
     EXPECT_EQ(engine.routines().liveCount(), 1u);
     host->stopAllRoutines();
-    Log::stopCapture();
   }
 }
 

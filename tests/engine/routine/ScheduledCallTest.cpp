@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/describe/Describe.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -49,15 +50,13 @@ class ScheduledCalls : public testing::Test {
  protected:
   void SetUp() override {
     callLog.clear();
-    Log::clearCapture();
-    Log::startCapture();
     target = &SceneObject::create("Target").addComponent<CallTarget>();
   }
-  void TearDown() override { Log::stopCapture(); }
   void ticks(int n) {
     for (int i = 0; i < n; ++i) engine.tick(1.0f / 60);
   }
 
+  testing_support::LogCapture log;
   Engine engine;
   CallTarget* target = nullptr;
 };
@@ -146,9 +145,9 @@ TEST_F(ScheduledCalls, CallsKeepRunningWhileTheTargetIsDisabled) {
 TEST_F(ScheduledCalls, AnOperationThatCannotBeScheduledIsAnErrorLine) {
   for (const char* operation : {"Missing", "Take"}) {
     SCOPED_TRACE(operation);
-    Log::clearCapture();
+    log.clear();
     target->invoke(operation, 0);
-    EXPECT_TRUE(Log::capturedContains(LogLevel::Error, std::string("CallTarget.") + operation));
+    EXPECT_TRUE(log.contains(LogLevel::Error, std::string("CallTarget.") + operation));
     EXPECT_FALSE(target->isInvoking(operation));
   }
   ticks(2);

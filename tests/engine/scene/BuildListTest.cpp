@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/LoadError.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -24,14 +25,8 @@ class BuildListFiles : public testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "zuro-buildlist-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    Log::clearCapture();
-    Log::startCapture();
   }
-  void TearDown() override {
-    Log::stopCapture();
-    Log::clearCapture();
-    std::filesystem::remove_all(folder);
-  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
   std::string write(const std::string& file, const std::string& text) {
     const std::string path = (folder / file).string();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -45,6 +40,7 @@ class BuildListFiles : public testing::Test {
     return write("build.json", text + "] }");
   }
 
+  testing_support::LogCapture log;
   std::filesystem::path folder;
 };
 
@@ -109,8 +105,8 @@ TEST_F(BuildListFiles, ARestartReloadsExactlyTheRunningScene) {
 
   Engine engine;
   engine.reloadActiveScene();
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "cannot reload the scene \"Untitled\": it was not loaded from a file"));
-  Log::clearCapture();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "cannot reload the scene \"Untitled\": it was not loaded from a file"));
+  log.clear();
   engine.buildList() = BuildList::load(write("build.json", R"({ "scenes": ["scenes/Other.json", "scenes/level-one.json"] })"));
   engine.loadScene("Level 1");
   engine.tick(1.0f / 60);
@@ -133,7 +129,7 @@ TEST_F(BuildListFiles, ARestartReloadsExactlyTheRunningScene) {
   EXPECT_EQ(SceneObject::find("Level one"), nullptr);
   EXPECT_EQ(engine.activeScene().buildIndex(), -1);
   EXPECT_EQ(engine.activeScene().path(), copy);
-  EXPECT_FALSE(Log::capturedContains(LogLevel::Error, ""));
+  EXPECT_FALSE(log.contains(LogLevel::Error, ""));
 }
 
 }  // namespace

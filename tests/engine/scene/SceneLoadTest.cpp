@@ -19,6 +19,7 @@
 #include "engine/scene/AsyncOperation.h"
 #include "engine/base/JsonDocument.h"
 #include "engine/base/LoadError.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -122,19 +123,15 @@ class SceneLoad : public testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "zuro-sceneload-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    Log::clearCapture();
-    Log::startCapture();
   }
-  void TearDown() override {
-    Log::stopCapture();
-    std::filesystem::remove_all(folder);
-  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
   std::string write(const std::string& file, const std::string& text) {
     const std::string path = (folder / file).string();
     std::ofstream(path) << text;
     return path;
   }
 
+  testing_support::LogCapture log;
   std::filesystem::path folder;
 };
 
@@ -405,12 +402,12 @@ TEST_F(SceneLoad, AFailedLoadLeavesTheRunningSceneAsItWas) {
 
   for (int index : {1, 2, 3}) {
     SCOPED_TRACE(engine.buildList().at(index)->name);
-    Log::clearCapture();
+    log.clear();
     loadLog.clear();
     engine.loadScene(index);
     engine.tick(1.0f / 60);
-    EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "scene load failed, the running scene stays"));
-    EXPECT_TRUE(Log::capturedContains(LogLevel::Error, engine.buildList().at(index)->path));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "scene load failed, the running scene stays"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, engine.buildList().at(index)->path));
     EXPECT_EQ(engine.activeScene().name(), "Arena");
     EXPECT_EQ(engine.scenes().size(), 1u);
     EXPECT_EQ(engine.liveObjectCount(), objects);
@@ -424,8 +421,8 @@ TEST_F(SceneLoad, AnUnknownBuildIndexOrNameIsAnErrorLine) {
   Engine engine;
   engine.loadScene(5);
   engine.loadScene("Nowhere");
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "build index 5"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "\"Nowhere\""));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "build index 5"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "\"Nowhere\""));
   engine.tick(1.0f / 60);
 }
 
@@ -495,7 +492,7 @@ TEST_F(SceneLoad, AFailedAsynchronousLoadCompletesUnsuccessfully) {
   switcher.loadAtFrame = 1;
   for (int i = 0; i < 3; ++i) engine.tick(1.0f / 60);
   EXPECT_EQ(loadLog, (std::vector<std::string>{"failed @3"}));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "$.objects[0].name"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "$.objects[0].name"));
 }
 
 }  // namespace

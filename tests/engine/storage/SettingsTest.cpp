@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
-using engine::Log;
 using engine::LogLevel;
 using engine::Settings;
 
@@ -28,14 +28,8 @@ class SettingsFolder : public testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     file = (folder / "settings.json").string();
-    Log::clearCapture();
-    Log::startCapture();
   }
-  void TearDown() override {
-    Log::stopCapture();
-    Log::clearCapture();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { fs::remove_all(folder); }
 
   static void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -52,12 +46,9 @@ class SettingsFolder : public testing::Test {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
     return names;
   }
-  bool loggedError() const {
-    for (const engine::LogLine& line : Log::captured())
-      if (line.level == LogLevel::Error) return true;
-    return false;
-  }
+  bool loggedError() const { return log.count(LogLevel::Error) > 0; }
 
+  testing_support::LogCapture log;
   fs::path folder;
   std::string file;
 };
@@ -91,7 +82,7 @@ TEST_F(SettingsStore, MissingFileIsAnEmptyStoreWithoutMessagesOrWrites) {
   EXPECT_EQ(settings.getInt("CurrentLevel", 1), 1);
   EXPECT_FALSE(settings.hasKey("CurrentLevel"));
   EXPECT_TRUE(settings.save());
-  EXPECT_TRUE(Log::captured().empty());
+  EXPECT_TRUE(log.lines().empty());
   EXPECT_TRUE(folderEntries().empty());
 }
 
@@ -114,7 +105,7 @@ TEST_F(SettingsStore, ACopyOfAnotherFileReplacesTheValuesAndLeavesThatFileAsItWa
 
   Settings settings(file);
   EXPECT_FALSE(settings.copyValuesFrom((folder / "none.json").string()));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, (folder / "none.json").string() + ": no such file"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, (folder / "none.json").string() + ": no such file"));
   EXPECT_EQ(settings.getInt("CurrentLevel"), 4);
 }
 
@@ -143,7 +134,7 @@ TEST_F(SettingsStore, DeletesAreWrittenThrough) {
 TEST_F(SettingsStore, NameThatIsNotUtf8IsRefusedAndTheRestStillSaves) {
   Settings settings(file);
   settings.setInt("bad\xff", 1);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "UTF-8"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "UTF-8"));
   EXPECT_FALSE(settings.hasKey("bad\xff"));
   settings.setInt("good", 2);
   EXPECT_EQ(Settings(file).getInt("good"), 2);
@@ -181,13 +172,13 @@ TEST_F(SettingsWriteFailure, IsReportedAndKeepsTheValuesForALaterSave) {
   Settings settings(path);
   EXPECT_FALSE(loggedError());
   settings.setInt("CurrentCoins", 40);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, path));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, std::generic_category().message(ENOTDIR)));
+  EXPECT_TRUE(log.contains(LogLevel::Error, path));
+  EXPECT_TRUE(log.contains(LogLevel::Error, std::generic_category().message(ENOTDIR)));
   EXPECT_EQ(settings.getInt("CurrentCoins"), 40);
 
-  Log::clearCapture();
+  log.clear();
   EXPECT_FALSE(settings.save());
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, path));
+  EXPECT_TRUE(log.contains(LogLevel::Error, path));
 
   fs::remove(blocker);
   fs::create_directory(blocker);
@@ -216,9 +207,9 @@ TEST_P(SettingsDamaged, IsReportedMovedAsideAndReplacedByAnEmptyStore) {
   writeText(file, damaged.content);
 
   Settings settings(file);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, file + " is damaged"));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, damaged.problem));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, file + ".damaged"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, file + " is damaged"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, damaged.problem));
+  EXPECT_TRUE(log.contains(LogLevel::Error, file + ".damaged"));
   EXPECT_EQ(readText(file + ".damaged"), damaged.content);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(settings.hasKey("a"));
@@ -236,8 +227,8 @@ TEST_P(SettingsDamaged, AsTheSourceOfACopyIsRefusedAndLeftAsItIs) {
   settings.setInt("kept", 1);
 
   EXPECT_FALSE(settings.copyValuesFrom(source));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, "cannot copy the settings of " + source + ": "));
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, damaged.problem));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "cannot copy the settings of " + source + ": "));
+  EXPECT_TRUE(log.contains(LogLevel::Error, damaged.problem));
   EXPECT_EQ(readText(source), damaged.content);
   EXPECT_EQ(folderEntries(), (std::set<std::string>{"settings.json", "source.json"}));
   EXPECT_EQ(settings.getInt("kept"), 1) << "the values stay as they were";
@@ -282,7 +273,7 @@ using SettingsUnreadable = SettingsFolder;
 TEST_F(SettingsUnreadable, FolderInPlaceOfTheFileIsMovedAside) {
   fs::create_directory(file);
   Settings settings(file);
-  EXPECT_TRUE(Log::capturedContains(LogLevel::Error, file + " is damaged (not a regular file)"));
+  EXPECT_TRUE(log.contains(LogLevel::Error, file + " is damaged (not a regular file)"));
   EXPECT_TRUE(fs::is_directory(file + ".damaged"));
   settings.setInt("CurrentLevel", 1);
   EXPECT_EQ(Settings(file).getInt("CurrentLevel"), 1);

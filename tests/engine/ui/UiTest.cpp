@@ -19,6 +19,7 @@
 #include "engine/ui/UiError.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/base/LoadError.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -342,12 +343,10 @@ TEST_F(UiImageThreshold, AnUnreadableSpriteRefusesAThresholdAndKeepsTheOldOne) {
 TEST_F(UiImageThreshold, AThresholdLeftOnAnUnreadableSpriteCountsTheWholeRectangleWithOneError) {
   image->setAlphaHitTestMinimumThreshold(0.5f);
   image->sprite = Sprite::find("Circle (Compressed)");
-  Log::startCapture();
-  Log::clearCapture();
+  testing_support::LogCapture log;
   EXPECT_TRUE(image->passesHitTest({2, 2}));
   EXPECT_TRUE(image->passesHitTest({3, 3}));
-  const std::vector<LogLine> lines = Log::captured();
-  Log::stopCapture();
+  const std::vector<LogLine> lines = log.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::Error);
   EXPECT_NE(lines[0].text.find("Circle (Compressed)"), std::string::npos) << lines[0].text;
