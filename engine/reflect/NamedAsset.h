@@ -1,6 +1,6 @@
 #pragma once
 // Named assets: shared, immutable things that scene files give by name (sprites,
-// audio clips, fonts). An asset class A offers `static constexpr const char*
+// audio clips, fonts, meshes). An asset class A offers `static constexpr const char*
 // kAssetKind` ("sprite"), `name()`, `static find(name)` and `static names()`;
 // a std::shared_ptr<const A> field is then read from a registered name (or null
 // for none), written as the name and copied as the same asset. Included only by

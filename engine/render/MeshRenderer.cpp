@@ -4,8 +4,6 @@
 
 #include "engine/describe/Describe.h"
 
-ZURO_ENUM(::engine::MeshRenderer::Mesh, "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad")
-
 namespace engine {
 
 ZURO_DEFINE_COMPONENT(MeshRenderer)
@@ -14,21 +12,7 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.base<Renderer>().field("mesh", &MeshRenderer::mesh).field("castShadows", &MeshRenderer::castShadows);
 }
 
-Vector3 MeshRenderer::meshExtents() const {
-  switch (mesh) {
-    case Mesh::Cube:
-    case Mesh::Sphere:
-      return {0.5f, 0.5f, 0.5f};
-    case Mesh::Capsule:
-    case Mesh::Cylinder:
-      return {0.5f, 1, 0.5f};
-    case Mesh::Plane:
-      return {5, 0, 5};
-    case Mesh::Quad:
-      return {0.5f, 0.5f, 0};
-  }
-  return {};
-}
+Vector3 MeshRenderer::meshExtents() const { return mesh ? mesh->extents() : Vector3(); }
 
 Bounds MeshRenderer::bounds() const {
   const Vector3 e = meshExtents();

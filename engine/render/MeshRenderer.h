@@ -1,8 +1,9 @@
 #pragma once
-// Draws one of the built-in meshes, centred on its object and scaled by its
-// transform: Cube (1 × 1 × 1), Sphere (diameter 1), Capsule and Cylinder
-// (diameter 1, height 2, along y), Plane (10 × 10 in x and z) and Quad (1 × 1 in
-// x and y, facing -z).
+// Draws a mesh (engine/render/Mesh.h), centred on its object and scaled by its
+// transform; without a mesh it draws nothing.
+#include <memory>
+
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -11,12 +12,10 @@ class MeshRenderer : public Renderer {
   ZURO_COMPONENT(MeshRenderer)
 
  public:
-  enum class Mesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
-
-  Mesh mesh = Mesh::Cube;
+  std::shared_ptr<const Mesh> mesh = Mesh::find("Cube");
   bool castShadows = true;
 
-  // Half the mesh's size along its own axes, before the transform.
+  // Half the mesh's size along its own axes, before the transform (zero without a mesh).
   Vector3 meshExtents() const;
   // The world box around the mesh as the transform places, turns and scales it.
   Bounds bounds() const override;

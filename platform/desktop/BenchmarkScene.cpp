@@ -45,7 +45,7 @@ void buildWorld() {
   ground.mainTexture = "Checker";
   ground.mainTextureScale = {16, 16};
   SceneObject& floor = place("Ground", {0, 0, 20}, {}, {7, 1, 7});
-  floor.addComponent<engine::MeshRenderer>().mesh = engine::MeshRenderer::Mesh::Plane;
+  floor.addComponent<engine::MeshRenderer>().mesh = engine::Mesh::find("Plane");
   floor.getComponent<engine::MeshRenderer>()->setMaterial(engine::Material::define("Benchmark Ground", ground));
 
   std::vector<std::shared_ptr<engine::Material>> materials;
@@ -54,13 +54,12 @@ void buildWorld() {
     m.color = Color(0.3f + 0.1f * (i % 4), 0.35f + 0.15f * (i / 4), 0.9f - 0.1f * i, 1);
     materials.push_back(engine::Material::define("Benchmark " + std::to_string(i), m));
   }
-  const engine::MeshRenderer::Mesh kinds[] = {engine::MeshRenderer::Mesh::Cube, engine::MeshRenderer::Mesh::Sphere,
-                                              engine::MeshRenderer::Mesh::Capsule, engine::MeshRenderer::Mesh::Cylinder};
+  const char* const kinds[] = {"Cube", "Sphere", "Capsule", "Cylinder"};
   const int meshes = BenchmarkScene::counts().meshes;
   for (int i = 0; i < meshes; ++i) {
     const int column = i % kColumns, row = i / kColumns;
-    const auto kind = kinds[i % 4];
-    const bool tall = kind == engine::MeshRenderer::Mesh::Capsule || kind == engine::MeshRenderer::Mesh::Cylinder;
+    const std::shared_ptr<const engine::Mesh> kind = engine::Mesh::find(kinds[i % 4]);
+    const bool tall = kind->extents().y > 0.5f;
     SceneObject& o = place("Mesh " + std::to_string(i),
                            {(column - kColumns / 2) * kSpacing, tall ? 0.6f : 0.3f, row * kSpacing - 10},
                            {0, static_cast<float>(i * 37 % 360), 0}, {0.6f, 0.6f, 0.6f});

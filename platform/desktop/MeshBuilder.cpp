@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace desktop {
 
 namespace {
 
 using engine::Vector3;
-using Mesh = engine::MeshRenderer::Mesh;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 // Around the round meshes, and from pole to pole of a sphere, by level of detail.
@@ -149,17 +149,16 @@ MeshData quad() {
 
 }  // namespace
 
-MeshData MeshBuilder::build(Mesh mesh, Detail detail) {
+MeshData MeshBuilder::build(const engine::Mesh& mesh, Detail detail) {
   const Resolution r = detail == Detail::High ? kHigh : kLow;
-  switch (mesh) {
-    case Mesh::Cube: return cube();
-    case Mesh::Sphere: return sphere(r);
-    case Mesh::Capsule: return capsule(r);
-    case Mesh::Cylinder: return cylinder(r);
-    case Mesh::Plane: return plane();
-    case Mesh::Quad: return quad();
-  }
-  return cube();
+  const std::string& name = mesh.name();
+  if (name == "Cube") return cube();
+  if (name == "Sphere") return sphere(r);
+  if (name == "Capsule") return capsule(r);
+  if (name == "Cylinder") return cylinder(r);
+  if (name == "Plane") return plane();
+  if (name == "Quad") return quad();
+  throw std::invalid_argument("no geometry for mesh \"" + name + "\"");
 }
 
 }  // namespace desktop

@@ -18,7 +18,6 @@ namespace desktop {
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
-using Mesh = engine::MeshRenderer::Mesh;
 
 namespace {
 
@@ -50,8 +49,12 @@ class Frustum {
   std::vector<std::array<float, 4>> planes_;
 };
 
+// The built-in mesh of that name, which the drawing rules single out.
+const engine::Mesh* builtIn(const char* name) { return engine::Mesh::find(name).get(); }
+
 bool isReceiver(const engine::MeshRenderer& m) {
-  return m.mesh == Mesh::Plane && m.transform().up().y > 0.9f;
+  static const engine::Mesh* const plane = builtIn("Plane");
+  return m.mesh.get() == plane && m.transform().up().y > 0.9f;
 }
 
 }  // namespace
@@ -123,7 +126,7 @@ void SceneGather::gatherShadows(SceneDrawList& list, const std::vector<MeshItem>
           centre.z + spread < ground.min().z || centre.z - spread > ground.max().z ||
           !frustum.sees(Vector3(centre.x, pass.height, centre.z), spread))
         continue;
-      pass.byMesh[static_cast<int>(caster.renderer->mesh)].push_back(caster.instance);
+      pass.byMesh[caster.renderer->mesh.get()].push_back(caster.instance);
     }
   }
 }
@@ -137,7 +140,9 @@ SceneDrawList SceneGather::gather(float aspect) {
       return;
     }
     if (!c.isActiveAndEnabled()) return;
-    if (auto* m = dynamic_cast<engine::MeshRenderer*>(&c)) meshes.push_back(m);
+    if (auto* m = dynamic_cast<engine::MeshRenderer*>(&c)) {
+      if (m->mesh) meshes.push_back(m);
+    }
     else if (auto* l = dynamic_cast<engine::LineRenderer*>(&c)) list.lines.push_back(l);
     else if (auto* t = dynamic_cast<engine::TextMesh*>(&c)) list.texts.push_back(t);
   });
@@ -166,9 +171,10 @@ SceneDrawList SceneGather::gather(float aspect) {
   const Frustum frustum(list.viewProjection);
   // A mesh whose radius is less than this share of half the screen's height is drawn in low detail.
   const float halfHeight = camera->orthographic ? camera->orthographicSize : std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  static const engine::Mesh* const quad = builtIn("Quad");
   for (engine::MeshRenderer* m : meshes) {
     const bool receiver = isReceiver(*m);
-    const bool caster = !receiver && m->castShadows && m->mesh != Mesh::Quad;
+    const bool caster = !receiver && m->castShadows && m->mesh.get() != quad;
     const engine::Bounds bounds = m->bounds();
     const float radius = bounds.size.magnitude() * 0.5f;
     const bool seen = frustum.sees(bounds.center, radius);

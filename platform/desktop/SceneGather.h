@@ -1,11 +1,12 @@
 #pragma once
 // What one frame of the 3D world draws, gathered from the loaded scenes without
 // any OpenGL call: the main camera's view, the main light, the mesh renderers
-// in view sorted into shadow receivers (upward-facing planes), opaque and
+// (with a mesh) in view sorted into shadow receivers (upward-facing planes), opaque and
 // transparent meshes (far to near), the shadows each receiver gets, and the
 // line renderers, 3D texts and particle effects. SceneRenderer submits it.
 #include <array>
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ struct MeshItem {
 // The flattened casters that darken one receiver, by mesh, in the low level of detail.
 struct ShadowPass {
   float height;  // of the receiving plane
-  std::array<std::vector<MeshInstance>, 6> byMesh;
+  std::map<const engine::Mesh*, std::vector<MeshInstance>> byMesh;
 };
 
 struct SceneDrawList {

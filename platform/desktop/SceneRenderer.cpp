@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <tuple>
 
 #include "engine/runtime/Engine.h"
@@ -17,7 +18,6 @@ namespace desktop {
 
 using engine::Color;
 using engine::Vector3;
-using Mesh = engine::MeshRenderer::Mesh;
 
 namespace {
 
@@ -80,12 +80,21 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures, VertexBatch& batch, FontL
       fonts_(fonts),
       lit_("lit", kLitVertex, kLitFragment),
       shadow_("shadow", kShadowVertex, kShadowFragment) {
-  for (Mesh mesh : {Mesh::Cube, Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Plane, Mesh::Quad})
+  for (const std::string& name : engine::Mesh::names()) {
+    MeshBuffers& buffers = meshes_.emplace_back();
+    buffers.mesh = engine::Mesh::find(name);
     for (MeshBuilder::Detail detail : {MeshBuilder::Detail::High, MeshBuilder::Detail::Low})
-      meshes_[static_cast<int>(mesh)][static_cast<int>(detail)] = std::make_unique<GpuMesh>(MeshBuilder::build(mesh, detail));
+      buffers.byDetail[static_cast<int>(detail)] = std::make_unique<GpuMesh>(MeshBuilder::build(*buffers.mesh, detail));
+  }
   litUniforms_ = {lit_.uniform("viewProjection"), lit_.uniform("toLight"), lit_.uniform("lightColor"),
                   lit_.uniform("ambient")};
   shadowUniforms_ = {shadow_.uniform("transform"), shadow_.uniform("color")};
+}
+
+const SceneRenderer::MeshBuffers& SceneRenderer::buffersOf(const engine::Mesh& mesh) const {
+  for (const MeshBuffers& b : meshes_)
+    if (b.mesh.get() == &mesh) return b;
+  throw std::logic_error("mesh \"" + mesh.name() + "\" is not built in");
 }
 
 GLuint SceneRenderer::textureOf(const MeshItem& item) {
@@ -98,7 +107,7 @@ GLuint SceneRenderer::textureOf(const MeshItem& item) {
 }
 
 bool SceneRenderer::sameDraw(const MeshDraw& a, const MeshDraw& b) {
-  return a.item->renderer->mesh == b.item->renderer->mesh && a.item->detail == b.item->detail &&
+  return a.buffers == b.buffers && a.item->detail == b.item->detail &&
          a.texture == b.texture && a.item->mirrored == b.item->mirrored;
 }
 
@@ -112,7 +121,7 @@ void SceneRenderer::drawRuns(const std::vector<MeshDraw>& draws) {
     glBindTexture(GL_TEXTURE_2D, draws[first].texture);
     // A mirroring placement turns the triangles' winding around.
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
-    meshes_[static_cast<int>(item.renderer->mesh)][item.detail]->draw(instances);
+    draws[first].buffers->byDetail[item.detail]->draw(instances);
     stats_.meshes += static_cast<int>(instances.size());
     ++stats_.drawCalls;
     first = last;
@@ -136,10 +145,11 @@ void SceneRenderer::drawShadows(const std::vector<ShadowPass>& passes, Vector3 l
     const Matrix4 transform = viewProjection_ * Matrix4::planarShadow(light, pass.height + kShadowLift);
     glUniformMatrix4fv(shadowUniforms_.transform, 1, GL_FALSE, transform.data());
     glStencilFunc(GL_EQUAL, static_cast<GLint>(i + 1), 0xFF);
-    for (std::size_t kind = 0; kind < pass.byMesh.size(); ++kind) {
-      if (pass.byMesh[kind].empty()) continue;
-      meshes_[kind][static_cast<int>(MeshBuilder::Detail::Low)]->draw(pass.byMesh[kind]);
-      stats_.shadows += static_cast<int>(pass.byMesh[kind].size());
+    for (const MeshBuffers& buffers : meshes_) {
+      const auto casters = pass.byMesh.find(buffers.mesh.get());
+      if (casters == pass.byMesh.end()) continue;
+      buffers.byDetail[static_cast<int>(MeshBuilder::Detail::Low)]->draw(casters->second);
+      stats_.shadows += static_cast<int>(casters->second.size());
       ++stats_.drawCalls;
     }
   }
@@ -241,7 +251,7 @@ void SceneRenderer::draw(float aspect, float step) {
   // Textures are looked up in scene order, as they are first needed.
   std::vector<MeshDraw> draws;
   draws.reserve(list.meshes.size());
-  for (const MeshItem& item : list.meshes) draws.push_back({&item, textureOf(item)});
+  for (const MeshItem& item : list.meshes) draws.push_back({&item, &buffersOf(*item.renderer->mesh), textureOf(item)});
   auto pick = [&](const std::vector<std::size_t>& indices) {
     std::vector<MeshDraw> picked;
     picked.reserve(indices.size());
@@ -269,11 +279,12 @@ void SceneRenderer::draw(float aspect, float step) {
     drawRuns({draws[list.receivers[i]]});
   }
   glDisable(GL_STENCIL_TEST);
-  // The other opaque meshes, as few draws as their meshes, textures and windings allow.
+  // The other opaque meshes, as few draws as their meshes, textures and windings allow (meshes in
+  // their listed order: `buffers` point into meshes_).
   std::vector<MeshDraw> opaque = pick(list.opaque);
   std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    return std::tie(a.item->renderer->mesh, a.item->detail, a.texture, a.item->mirrored) <
-           std::tie(b.item->renderer->mesh, b.item->detail, b.texture, b.item->mirrored);
+    return std::tie(a.buffers, a.item->detail, a.texture, a.item->mirrored) <
+           std::tie(b.buffers, b.item->detail, b.texture, b.item->mirrored);
   });
   drawRuns(opaque);
   drawShadows(list.shadows, lighting.direction);

@@ -44,12 +44,19 @@ class SceneRenderer {
   const Matrix4& viewProjection() const { return viewProjection_; }
 
  private:
-  // A mesh item with its texture looked up.
+  // One mesh's geometry in both levels of detail.
+  struct MeshBuffers {
+    std::shared_ptr<const engine::Mesh> mesh;
+    std::array<std::unique_ptr<GpuMesh>, 2> byDetail;
+  };
+  // A mesh item with its geometry and texture looked up.
   struct MeshDraw {
     const MeshItem* item;
+    const MeshBuffers* buffers;
     GLuint texture;
   };
 
+  const MeshBuffers& buffersOf(const engine::Mesh& mesh) const;
   GLuint textureOf(const MeshItem& item);
   static bool sameDraw(const MeshDraw& a, const MeshDraw& b);
   // Consecutive items of the same mesh, texture and winding go in one draw.
@@ -64,7 +71,7 @@ class SceneRenderer {
   FontLibrary& fonts_;
   SceneGather gather_;
   ParticleSimulator particles_;
-  std::array<std::array<std::unique_ptr<GpuMesh>, 2>, 6> meshes_;  // by mesh and level of detail
+  std::vector<MeshBuffers> meshes_;  // every built-in mesh, in their listed order
   ShaderProgram lit_;
   ShaderProgram shadow_;
   struct {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/runtime/Engine.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,7 +11,6 @@ namespace desktop {
 namespace {
 
 using engine::Vector3;
-using Mesh = engine::MeshRenderer::Mesh;
 
 Vector3 at(const MeshVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 Vector3 normalOf(const MeshVertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
@@ -19,9 +19,9 @@ Vector3 normalOf(const MeshVertex& v) { return {v.normal[0], v.normal[1], v.norm
 TEST(BuiltInMeshes, TrianglesFaceOutwardAndTheMeshFillsTheEngineExtents) {
   engine::Engine engine;
   auto& renderer = engine::SceneObject::create("Mesh").addComponent<engine::MeshRenderer>();
-  for (Mesh mesh : {Mesh::Cube, Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Plane, Mesh::Quad}) {
-    renderer.mesh = mesh;
-    const MeshData data = MeshBuilder::build(mesh);
+  for (const std::string& mesh : engine::Mesh::names()) {
+    renderer.mesh = engine::Mesh::find(mesh);
+    const MeshData data = MeshBuilder::build(*renderer.mesh);
     ASSERT_FALSE(data.indices.empty());
     ASSERT_EQ(data.indices.size() % 3, 0u);
     int facingWrongWay = 0;
@@ -33,25 +33,25 @@ TEST(BuiltInMeshes, TrianglesFaceOutwardAndTheMeshFillsTheEngineExtents) {
       if (face.sqrMagnitude() < 1e-12f) continue;  // the poles' slivers
       if (Vector3::dot(face, normalOf(a) + normalOf(b) + normalOf(c)) <= 0) ++facingWrongWay;
     }
-    EXPECT_EQ(facingWrongWay, 0) << "mesh " << static_cast<int>(mesh);
+    EXPECT_EQ(facingWrongWay, 0) << "mesh " << mesh;
 
     Vector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
     for (const MeshVertex& v : data.vertices) low = Vector3::min(low, at(v)), high = Vector3::max(high, at(v));
     const Vector3 extents = renderer.meshExtents();
-    EXPECT_NEAR(high.x, extents.x, 1e-4f) << "mesh " << static_cast<int>(mesh);
-    EXPECT_NEAR(high.y, extents.y, 1e-4f) << "mesh " << static_cast<int>(mesh);
-    EXPECT_NEAR(high.z, extents.z, 1e-4f) << "mesh " << static_cast<int>(mesh);
-    EXPECT_NEAR(low.x, -extents.x, 1e-4f) << "mesh " << static_cast<int>(mesh);
-    EXPECT_NEAR(low.y, -extents.y, 1e-4f) << "mesh " << static_cast<int>(mesh);
+    EXPECT_NEAR(high.x, extents.x, 1e-4f) << "mesh " << mesh;
+    EXPECT_NEAR(high.y, extents.y, 1e-4f) << "mesh " << mesh;
+    EXPECT_NEAR(high.z, extents.z, 1e-4f) << "mesh " << mesh;
+    EXPECT_NEAR(low.x, -extents.x, 1e-4f) << "mesh " << mesh;
+    EXPECT_NEAR(low.y, -extents.y, 1e-4f) << "mesh " << mesh;
   }
 }
 
 TEST(BuiltInMeshes, NormalsAreUnitAndQuadAndPlaneFaceTheirOwnWay) {
-  for (Mesh mesh : {Mesh::Cube, Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Plane, Mesh::Quad})
-    for (const MeshVertex& v : MeshBuilder::build(mesh).vertices)
-      ASSERT_NEAR(normalOf(v).magnitude(), 1.0f, 1e-4f) << "mesh " << static_cast<int>(mesh);
-  EXPECT_EQ(normalOf(MeshBuilder::build(Mesh::Plane).vertices.front()), Vector3(0, 1, 0));
-  EXPECT_EQ(normalOf(MeshBuilder::build(Mesh::Quad).vertices.front()), Vector3(0, 0, -1));
+  for (const std::string& mesh : engine::Mesh::names())
+    for (const MeshVertex& v : MeshBuilder::build(*engine::Mesh::find(mesh)).vertices)
+      ASSERT_NEAR(normalOf(v).magnitude(), 1.0f, 1e-4f) << "mesh " << mesh;
+  EXPECT_EQ(normalOf(MeshBuilder::build(*engine::Mesh::find("Plane")).vertices.front()), Vector3(0, 1, 0));
+  EXPECT_EQ(normalOf(MeshBuilder::build(*engine::Mesh::find("Quad")).vertices.front()), Vector3(0, 0, -1));
 }
 
 }  // namespace

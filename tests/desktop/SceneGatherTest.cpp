@@ -20,6 +20,12 @@ std::vector<std::string> namesOf(const SceneDrawList& list, const std::vector<st
   return names;
 }
 
+// How many casters of the named mesh darken the pass's receiver.
+std::size_t castersOf(const ShadowPass& pass, const char* mesh) {
+  const auto found = pass.byMesh.find(engine::Mesh::find(mesh).get());
+  return found == pass.byMesh.end() ? 0 : found->second.size();
+}
+
 void load(Engine& engine, const char* objects) {
   const nlohmann::json scene = nlohmann::json::parse(std::string(R"({ "name": "Gather", "objects": )") + objects + "}");
   engine.addScene(engine::SceneReader::fromJson(scene, "gather.json", -1), engine::LoadSceneMode::Single);
@@ -40,7 +46,8 @@ TEST(SceneGather, SortsWhatTheCameraSeesIntoReceiversOpaqueAndTransparentFarToNe
     { "name": "Far glass", "position": [-1, 0, 20],
       "components": [ { "type": "MeshRenderer", "mesh": "Sphere", "material": { "color": [1, 1, 1, 0.5] } } ] },
     { "name": "Behind", "position": [0, 0, -10], "components": [ { "type": "MeshRenderer", "mesh": "Quad" } ] },
-    { "name": "Hidden", "active": false, "components": [ { "type": "MeshRenderer", "mesh": "Cube" } ] }
+    { "name": "Hidden", "active": false, "components": [ { "type": "MeshRenderer", "mesh": "Cube" } ] },
+    { "name": "No mesh", "position": [0, 0, 10], "components": [ { "type": "MeshRenderer", "mesh": null } ] }
   ])").c_str());
   SceneGather gather;
   const SceneDrawList list = gather.gather(0.5f);
@@ -49,13 +56,15 @@ TEST(SceneGather, SortsWhatTheCameraSeesIntoReceiversOpaqueAndTransparentFarToNe
   EXPECT_EQ(namesOf(list, list.receivers), std::vector<std::string>{"Ground"});
   EXPECT_EQ(namesOf(list, list.opaque), std::vector<std::string>{"Box"});
   EXPECT_EQ(namesOf(list, list.transparent), (std::vector<std::string>{"Far glass", "Near glass"}));
-  for (const MeshItem& item : list.meshes)
+  for (const MeshItem& item : list.meshes) {
     EXPECT_NE(item.renderer->sceneObject().name(), "Behind") << "a quad out of view casts no shadow and is skipped";
+    EXPECT_NE(item.renderer->sceneObject().name(), "No mesh") << "a renderer without a mesh draws nothing";
+  }
   ASSERT_EQ(list.shadows.size(), 1u) << "one shadow pass per receiver";
   EXPECT_FLOAT_EQ(list.shadows[0].height, -1);
   // The ground is 3 units square (a plane is 10): the box stands over it, the spheres beside it.
-  EXPECT_EQ(list.shadows[0].byMesh[static_cast<int>(engine::MeshRenderer::Mesh::Cube)].size(), 1u);
-  EXPECT_EQ(list.shadows[0].byMesh[static_cast<int>(engine::MeshRenderer::Mesh::Sphere)].size(), 0u)
+  EXPECT_EQ(castersOf(list.shadows[0], "Cube"), 1u);
+  EXPECT_EQ(castersOf(list.shadows[0], "Sphere"), 0u)
       << "only what lands on the ground darkens it";
 }
 

@@ -135,7 +135,7 @@ TEST(RenderMaterial, SceneFilesNameOrInlineMaterials) {
 
   auto* named = scene.findByPath("Named")->getComponent<MeshRenderer>();
   EXPECT_EQ(named->sharedMaterial(), Material::find("TestStone"));
-  EXPECT_EQ(named->mesh, MeshRenderer::Mesh::Sphere);
+  EXPECT_EQ(named->mesh, Mesh::find("Sphere"));
   EXPECT_FALSE(named->castShadows);
 
   const auto& inlined = scene.findByPath("Inline")->getComponent<LineRenderer>()->sharedMaterial();
@@ -179,16 +179,16 @@ TEST(RenderMaterial, BadMaterialsFailTheLoadNamingThePath) {
 TEST(RenderMeshRenderer, BoundsFollowMeshAndTransform) {
   struct Case {
     const char* name;
-    MeshRenderer::Mesh mesh;
+    const char* mesh;
     Vector3 position, eulerAngles, scale;
     Vector3 size;
   };
   const Case cases[] = {
-      {"unit cube", MeshRenderer::Mesh::Cube, {1, 2, 3}, {}, {1, 1, 1}, {1, 1, 1}},
-      {"stretched cube turned a quarter about y", MeshRenderer::Mesh::Cube, {}, {0, 90, 0}, {2, 1, 1}, {1, 1, 2}},
-      {"capsule", MeshRenderer::Mesh::Capsule, {}, {}, {1, 1, 1}, {1, 2, 1}},
-      {"plane", MeshRenderer::Mesh::Plane, {0, -1, 0}, {}, {1, 1, 1}, {10, 0, 10}},
-      {"quad laid flat", MeshRenderer::Mesh::Quad, {}, {90, 0, 0}, {1, 1, 1}, {1, 0, 1}},
+      {"unit cube", "Cube", {1, 2, 3}, {}, {1, 1, 1}, {1, 1, 1}},
+      {"stretched cube turned a quarter about y", "Cube", {}, {0, 90, 0}, {2, 1, 1}, {1, 1, 2}},
+      {"capsule", "Capsule", {}, {}, {1, 1, 1}, {1, 2, 1}},
+      {"plane", "Plane", {0, -1, 0}, {}, {1, 1, 1}, {10, 0, 10}},
+      {"quad laid flat", "Quad", {}, {90, 0, 0}, {1, 1, 1}, {1, 0, 1}},
   };
   Engine engine;
   for (const Case& c : cases) {
@@ -197,11 +197,42 @@ TEST(RenderMeshRenderer, BoundsFollowMeshAndTransform) {
     o.transform().setEulerAngles(c.eulerAngles);
     o.transform().setLocalScale(c.scale);
     auto& renderer = o.addComponent<MeshRenderer>();
-    renderer.mesh = c.mesh;
+    renderer.mesh = Mesh::find(c.mesh);
     const Bounds b = renderer.bounds();
     expectNear(b.center, c.position, std::string(c.name) + " centre");
     expectNear(b.size, c.size, std::string(c.name) + " size");
   }
+}
+
+// Meshes are named assets like sprites and fonts: read by name, written as the name, null for none.
+TEST(RenderMeshRenderer, AMeshIsANamedAsset) {
+  struct Case {
+    json value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Cone", "unknown mesh \"Cone\" (known meshes: Cube, Sphere, Capsule, Cylinder, Plane, Quad)"},
+      {3, "expected a mesh name or null, found 3"},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    const std::string message =
+        loadErrorOf(engine, {{{"name", "Wall"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", c.value}}}}}});
+    EXPECT_NE(message.find("test.json: $.objects[0].components[0].mesh: "), std::string::npos) << message;
+    EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+  }
+
+  Engine engine;
+  Scene& scene = loadObjects(engine, {{{"name", "Ball"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "Sphere"}}}}},
+                                      {{"name", "Empty"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", nullptr}}}}},
+                                      {{"name", "Default"}, {"components", {{{"type", "MeshRenderer"}}}}}});
+  const auto& ball = *scene.findByPath("Ball")->getComponent<MeshRenderer>();
+  const TypeDesc& field = *ball.typeInfo().findField("mesh")->type;
+  EXPECT_EQ(field.write(&ball.mesh), json("Sphere"));
+  const auto& empty = *scene.findByPath("Empty")->getComponent<MeshRenderer>();
+  EXPECT_EQ(field.write(&empty.mesh), json(nullptr));
+  EXPECT_EQ(empty.bounds().size, Vector3()) << "no mesh, no size";
+  EXPECT_EQ(scene.findByPath("Default")->getComponent<MeshRenderer>()->mesh, Mesh::find("Cube"));
 }
 
 TEST(RenderLineRenderer, PointCountChangesKeepTheFirstPoints) {
