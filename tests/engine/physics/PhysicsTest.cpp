@@ -72,14 +72,14 @@ ZURO_DEFINE_COMPONENT(PickUp)
 void PickUp::describe(TypeBuilder<PickUp>&) {}
 
 // Destroys its own object when entered.
-class SelfDestroyer : public Component {
-  ZURO_COMPONENT(SelfDestroyer)
+class DestroyedOnTrigger : public Component {
+  ZURO_COMPONENT(DestroyedOnTrigger)
 
  public:
   void onTriggerEnter(Collider&) override { Engine::current().destroy(sceneObject()); }
 };
-ZURO_DEFINE_COMPONENT(SelfDestroyer)
-void SelfDestroyer::describe(TypeBuilder<SelfDestroyer>&) {}
+ZURO_DEFINE_COMPONENT(DestroyedOnTrigger)
+void DestroyedOnTrigger::describe(TypeBuilder<DestroyedOnTrigger>&) {}
 
 enum class BodyKind { None, Kinematic, Dynamic };
 
@@ -250,7 +250,7 @@ TEST_F(PhysicsContact, AColliderSwitchedBackOnInsideATriggerEntersAgain) {
 TEST_F(PhysicsContact, HandlersMayDisableCreateAndDestroyInsideANotice) {
   SceneObject& player = sphere("Player", {0, 0, 0}, BodyKind::Kinematic);
   sphere("CoinA", {0, 0, 0}, BodyKind::None, true).addComponent<PickUp>();
-  sphere("CoinB", {0, 0, 0}, BodyKind::None, true).addComponent<SelfDestroyer>();
+  sphere("CoinB", {0, 0, 0}, BodyKind::None, true).addComponent<DestroyedOnTrigger>();
   ticks(1);
   // Both parties of a notice hear of it, whatever the first one's handlers do.
   EXPECT_EQ(contactLog, (Lines{"Player entered by CoinA", "CoinA entered by Player", "Player entered by CoinB",
