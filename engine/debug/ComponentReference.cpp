@@ -94,6 +94,7 @@ std::string text(const TypeInfo& type) {
   if (!type.create) s += " (abstract)";
   if (type.executionOrder != 0) s += " (execution order " + std::to_string(type.executionOrder) + ")";
   s += "\n";
+  if (!type.note.empty()) s += "  note: " + type.note + "\n";
   if (!r.fields.empty()) s += "  fields:\n";
   for (const FieldRow& f : r.fields) {
     s += "    " + f.name + ": " + f.type;
@@ -120,6 +121,7 @@ std::string code(const std::string& text) { return text.empty() ? "" : "`" + cel
 std::string markdown(const TypeInfo& type) {
   const TypeReference r = referenceOf(type);
   std::string s = "## " + type.name + "\n\n";
+  if (!type.note.empty()) s += type.note + "\n\n";
   if (type.base) s += "Base: " + type.base->name + " (its fields come first, its operations are inherited).\n\n";
   if (!type.create) s += "Abstract: only the types built on it are placed on objects.\n\n";
   if (type.executionOrder != 0)

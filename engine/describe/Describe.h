@@ -256,6 +256,14 @@ class TypeBuilder {
     return *this;
   }
 
+  // A note for authors, shown under the type's heading in the component reference.
+  TypeBuilder& note(std::string text)
+    requires std::is_base_of_v<Component, C>
+  {
+    owner_->note = std::move(text);
+    return *this;
+  }
+
   // The described base class; its fields come first and its operations are inherited.
   template <class B>
     requires std::is_base_of_v<B, C>

@@ -67,6 +67,8 @@ struct TypeInfo {
   // Where the type's components come in the frame tick's start and update calls:
   // lower first, 0 by default, not inherited (Engine::tick).
   std::int32_t executionOrder = 0;
+  // What an author must know beyond the fields (the component reference shows it); empty for none.
+  std::string note;
 
   std::vector<const FieldInfo*> allFields() const;
   std::vector<const RuntimeFieldInfo*> allRuntimeFields() const;

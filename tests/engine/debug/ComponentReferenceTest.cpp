@@ -1,5 +1,5 @@
 // Field attributes in the type descriptions (section headings, read-only data,
-// lower limits held at scene loading) and the component reference built from them.
+// lower limits held at scene loading), notes for authors, and the component reference built from them.
 #include "engine/debug/ComponentReference.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,8 @@ namespace {
 
 ZURO_DEFINE_COMPONENT(Gauge)
 void Gauge::describe(TypeBuilder<Gauge>& t) {
-  t.field("Limit", &Gauge::Limit)
+  t.note("Reads in tenths.")
+      .field("Limit", &Gauge::Limit)
       .header("Limits")
       .atLeast(0.5f)
       .field("Count", &Gauge::Count)
@@ -77,6 +78,7 @@ const std::vector<const TypeInfo*> kGauge{&Gauge::staticType()};
 TEST(ComponentReference, TextListsFieldsWithDefaultsAndAttributesThenOperationsAndEvents) {
   EXPECT_EQ(componentReference(kGauge, ReferenceFormat::Text),
             "Gauge\n"
+            "  note: Reads in tenths.\n"
             "  fields:\n"
             "    Limit: float = 1.0  [section \"Limits\", at least 0.5]\n"
             "    Count: int = 3  [at least 1]\n"
@@ -98,7 +100,7 @@ TEST(ComponentReference, TextListsFieldsWithDefaultsAndAttributesThenOperationsA
 TEST(ComponentReference, MarkdownIsATablePerTypeWithCellsEscaped) {
   const std::string md = componentReference(kGauge, ReferenceFormat::Markdown);
   EXPECT_TRUE(md.starts_with("# Components\n")) << md;
-  EXPECT_NE(md.find("## Gauge\n"), std::string::npos) << md;
+  EXPECT_NE(md.find("## Gauge\n\nReads in tenths.\n\n| Field"), std::string::npos) << "the note under the heading";
   EXPECT_NE(md.find("| `Limit` | float | `1.0` | section \"Limits\", at least 0.5 |\n"), std::string::npos) << md;
   EXPECT_NE(md.find("| `Title` | text | `\"a\\|b\"` |  |\n"), std::string::npos) << "a pipe would split the cell";
   EXPECT_NE(md.find("- `OnReading(float, bool)`\n"), std::string::npos) << md;
