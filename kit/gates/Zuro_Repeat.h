@@ -28,8 +28,8 @@ class Zuro_Repeat : public engine::Component {
   // ---- authored values ----
   engine::Ref<engine::SceneObject> MultiplayerPrefab;  // template of one step
   engine::Ref<engine::SceneObject> AsChildTo;          // parent of the steps; none: no parent
-  std::int32_t Amount = 0;                             // number of steps
-  float ScoreMultiplayerJump = 0;                      // multiplier increase per step, from 1.0
+  std::int32_t Amount = 1;                             // number of steps
+  float ScoreMultiplayerJump = 0.01f;                  // multiplier increase per step, from 1.0
   engine::Vector3 Offset;                              // from one step to the next
   engine::Vector3 StartWorldPosition;                  // of the first step
   std::string TargetColorChangeName;                   // path below a step of the child coloured when reached

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -28,18 +30,42 @@ SceneObject& panel(const char* name, bool active) {
 
 }  // namespace
 
-RunnerFlowRig::SettingsFile::SettingsFile(engine::Engine& engine, const std::map<std::string, int>& values) {
+namespace {
+
+std::filesystem::path testFile(const std::string& name) {
+  return std::filesystem::path(testing::TempDir()) / ("zuro-runner-" + std::to_string(getpid()) + "-" + name);
+}
+
+// Scene files written by the tests of this process, removed as it ends.
+class WrittenScenes {
+ public:
+  ~WrittenScenes() {
+    std::error_code ignored;
+    for (const auto& path : paths) std::filesystem::remove(path, ignored);
+  }
+  std::vector<std::filesystem::path> paths;
+};
+
+}  // namespace
+
+std::string writeTestScene(const std::string& name, const std::string& json) {
+  static WrittenScenes written;
+  const std::filesystem::path path = testFile(name + ".json");
+  std::ofstream(path) << json;
+  written.paths.push_back(path);
+  return path.string();
+}
+
+TestSettingsFile::TestSettingsFile(engine::Engine& engine, const std::map<std::string, int>& values) {
   static int made = 0;
-  path_ = (std::filesystem::path(testing::TempDir()) /
-           ("zuro-runner-" + std::to_string(getpid()) + "-" + std::to_string(++made) + ".json"))
-              .string();
+  path_ = testFile("settings-" + std::to_string(++made) + ".json").string();
   std::filesystem::remove(path_);
   auto settings = std::make_unique<engine::Settings>(path_);
   for (const auto& [name, value] : values) settings->setInt(name, value);
   engine.setSettings(std::move(settings));
 }
 
-RunnerFlowRig::SettingsFile::~SettingsFile() {
+TestSettingsFile::~TestSettingsFile() {
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);
 }

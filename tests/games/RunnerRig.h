@@ -19,6 +19,21 @@ namespace Velk::ZURO_KIT {
 class GameSettings_Runner;
 class Zuro_Repeat;
 
+// A settings file of a test's own, filled with `values` and handed to the engine; removed at the end.
+class TestSettingsFile {
+ public:
+  TestSettingsFile(engine::Engine& engine, const std::map<std::string, int>& values);
+  ~TestSettingsFile();
+  TestSettingsFile(const TestSettingsFile&) = delete;
+  TestSettingsFile& operator=(const TestSettingsFile&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// Writes a scene file for a test (removed when the test process ends); returns its path.
+std::string writeTestScene(const std::string& name, const std::string& json);
+
 class RunnerFlowRig {
  public:
   static constexpr float kStep = 1.0f / 60;
@@ -37,16 +52,7 @@ class RunnerFlowRig {
   engine::Engine engine;
 
  private:
-  // A settings file of this rig's own, filled before the game flow is made and removed at the end.
-  class SettingsFile {
-   public:
-    SettingsFile(engine::Engine& engine, const std::map<std::string, int>& values);
-    ~SettingsFile();
-
-   private:
-    std::string path_;
-  };
-  SettingsFile settingsFile_;
+  TestSettingsFile settingsFile_;  // filled before the game flow is made
 
  public:
   engine::SceneObject& camera;
