@@ -29,6 +29,7 @@ namespace {
 
 constexpr float kFormationHeight = 0.1f;
 constexpr float kFightSpeed = 1.5f;         // units per second toward the group
+constexpr float kArrivedDistance = 0.01f;   // a fighting figure this close to the group's place has reached it
 constexpr float kRowDelay = 0.08f;          // seconds between tower rows
 constexpr float kCameraTurnFactor = 7;      // degrees per unit of CameraOffsetSpeed and second
 constexpr float kStepCameraLowering = 2;    // the end view's height over the tower, less this
@@ -228,6 +229,7 @@ void CharacterControl_Count::startFight(engine::SceneObject& group) {
     return;
   }
   attack_ = true;
+  chasingMembers_ = false;
   attackPos_ = engine::Ref<engine::Transform>(&group.transform());
   enemies->StartAttacking(&sceneObject());
   if (road_) road_->Enable = false;
@@ -253,10 +255,30 @@ void CharacterControl_Count::fight() {
   if (!attackPos_) return;
   const Vector3 group = attackPos_->position();
   const float reach = kFightSpeed * engine::Time::deltaTime();
-  for (CharChildControl* figure : figures()) {
+  // Once a figure has reached the group's place while members are left elsewhere (they ran at the
+  // leader and the two sides passed each other), the figures go for the nearest members: a fight ends.
+  const std::vector<CharChildControl*> crowd = figures();
+  for (const CharChildControl* figure : crowd)
+    chasingMembers_ = chasingMembers_ || Vector3::distance(figure->transform().position(), group) < kArrivedDistance;
+  for (CharChildControl* figure : crowd) {
     engine::Transform& at = figure->transform();
-    at.setPosition(Vector3::moveTowards(at.position(), group, reach));
+    const Vector3 from = at.position();
+    at.setPosition(Vector3::moveTowards(from, chasingMembers_ ? nearestMember(from) : group, reach));
   }
+}
+
+Vector3 CharacterControl_Count::nearestMember(Vector3 from) const {
+  Vector3 nearest = attackPos_->position();
+  float best = -1;
+  for (std::size_t i = 0; i < attackPos_->childCount(); ++i) {
+    const Vector3 member = attackPos_->child(i).position();
+    const float distance = Vector3::distance(from, member);
+    if (best < 0 || distance < best) {
+      best = distance;
+      nearest = member;
+    }
+  }
+  return nearest;
 }
 
 void CharacterControl_Count::StopAttack() {

@@ -91,6 +91,7 @@ class CharacterControl_Count : public engine::Component {
   void givePlace(engine::Transform& figure, std::int32_t i) const;
   void startFight(engine::SceneObject& group);
   void fight();
+  engine::Vector3 nearestMember(engine::Vector3 from) const;
   void crossEndLine(engine::SceneObject& line);
   void liftRows();
   engine::Transform& cloneFigure();
@@ -98,6 +99,7 @@ class CharacterControl_Count : public engine::Component {
   Zuro_RoadMovement* road_ = nullptr;
   std::int32_t numberOfChilds_ = 0;  // present crowd size
   bool attack_ = false;              // a fight is under way
+  bool chasingMembers_ = false;      // the figures have reached the group's place and go for its members
   bool endTrigger_ = false;          // the end run is under way
   bool endLineCrossed_ = false;
   bool gameStarted_ = false;         // new figures start running at once

@@ -333,6 +333,22 @@ TEST_F(Crowd, ASingleMemberStandsStillAndTheCrowdComesToIt) {
   EXPECT_EQ(crowd->numberOfChilds(), 6);
 }
 
+TEST_F(Crowd, FiguresThatPassedTheMembersByGoForThemSoThatTheFightEnds) {
+  SceneObject& group = place("Enemy Group", {0, 0, 4});
+  runSeconds(0.3);
+  crowd->StartMove();
+  for (int f = 0; f < 600 && !crowd->attacking(); ++f) run(1);
+  ASSERT_TRUE(crowd->attacking());
+  // The two sides swapped places without touching: the members at the leader, the figures at the group.
+  engine::Transform& members = group.transform().find("Group")->sceneObject().transform();
+  for (std::size_t i = 0; i < members.childCount(); ++i)
+    members.child(i).setPosition(leader->transform().position() + Vector3(0.3f * static_cast<float>(i), 0.1f, -1));
+  for (SceneObject* f : figures()) f->transform().setPosition(members.position());
+  for (int f = 0; f < 900 && crowd->attacking(); ++f) run(1);
+  EXPECT_FALSE(crowd->attacking());
+  EXPECT_EQ(crowd->numberOfChilds(), 2);
+}
+
 TEST_F(Crowd, ACrowdUsedUpInAFightLosesTheRun) {
   SceneObject& group = place("Enemy Group", {0, 0, 4});
   auto& enemies = *group.transform().find("Group")->sceneObject().getComponent<EnemySpotControl>();
