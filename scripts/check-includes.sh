@@ -14,14 +14,16 @@ BEGIN {
   # Layers and what each may include besides itself.
   uses["engine"] = ""
   uses["kit"] = "engine"
-  uses["ads"] = "engine"
+  uses["platform/adnetwork"] = ""
+  uses["ads"] = "engine platform/adnetwork"
   uses["games"] = "engine kit ads"
-  uses["platform/desktop"] = "engine kit ads games"
-  uses["app"] = "engine kit ads games platform/desktop"
+  uses["platform/desktop"] = "engine kit ads games platform/adnetwork"
+  uses["app"] = "engine kit ads games platform/desktop platform/adnetwork"
   problems = 0
 }
 function layer(path) {
   if (path ~ /^platform\/desktop\//) return "platform/desktop"
+  if (path ~ /^platform\/adnetwork\//) return "platform/adnetwork"
   split(path, p, "/"); return p[1]
 }
 {
