@@ -52,6 +52,11 @@ NetworkSettings AdNetwork::settings() const {
   return settings_;
 }
 
+void AdNetwork::setSettings(const NetworkSettings& settings) {
+  std::lock_guard lock(mutex_);
+  settings_ = settings;
+}
+
 void AdNetwork::initialise(const std::string& appId) {
   std::lock_guard lock(mutex_);
   if (appId.empty()) return;

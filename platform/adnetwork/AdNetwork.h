@@ -48,6 +48,8 @@ class AdNetwork {
   // is shown and the network is not initialised. Ad objects made before stay usable.
   void restart(const NetworkSettings& settings, double now);
   NetworkSettings settings() const;
+  // Changes how later loads and shows behave; what is pending stays as it was.
+  void setSettings(const NetworkSettings& settings);
 
   void initialise(const std::string& appId);
   bool initialised() const;
