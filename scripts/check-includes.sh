@@ -9,7 +9,7 @@ git ls-files engine kit games ads platform app | grep -E '\.(h|cpp)$' | xargs gr
 awk '
 BEGIN {
   # Engine modules, lowest first: each may include itself and the modules before it.
-  n = split("base math input core reflect event describe routine storage scene runtime render anim audio ui physics debug", order, " ")
+  n = split("base net math input core reflect event describe routine storage scene runtime render anim audio ui physics debug", order, " ")
   for (i = 1; i <= n; i++) rank[order[i]] = i
   # Layers and what each may include besides itself.
   uses["engine"] = ""

@@ -40,6 +40,13 @@ void GDTSDK::describe(engine::TypeBuilder<GDTSDK>& t) {
       .op("ShowSplashAd", &Self::ShowSplashAd);
 }
 
+void GDTSDK::resetClassState() {
+  GDTRewardVideo::resetClassState();
+  GDTFullScreen::resetClassState();
+  GDTIntersititial::resetClassState();
+  GDTSplash::resetClassState();
+}
+
 void GDTSDK::start() {
   rewardVideo = getComponent<GDTRewardVideo>();
   fullscreen = getComponent<GDTFullScreen>();

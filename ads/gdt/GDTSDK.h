@@ -57,6 +57,9 @@ class GDTSDK : public AdsSDKBase {
   void LoadSplashAd() override;
   void ShowSplashAd(const std::string& pos) override;
 
+  // Starts the four adapters' class-wide state afresh (a new run, a test).
+  static void resetClassState();
+
   // The configuration applied last (empty before the first).
   const ADdata& adData() const { return adData_; }
 

@@ -9,10 +9,7 @@ namespace ads {
 GdtRig::GdtRig(const adnetwork::NetworkSettings& settings, bool debug) : engine(std::make_unique<engine::Engine>()) {
   engine::Log::clearCapture();
   engine::Log::startCapture();
-  GDTRewardVideo::resetClassState();
-  GDTFullScreen::resetClassState();
-  GDTIntersititial::resetClassState();
-  GDTSplash::resetClassState();
+  GDTSDK::resetClassState();
   engine::SceneObject& root = engine::SceneObject::create("Ads");
   engine::SceneObject& gdt = engine::SceneObject::create("GDT", &root.transform());
   sdk = &gdt.addComponent<GDTSDK>();

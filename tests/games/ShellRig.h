@@ -1,12 +1,14 @@
 #pragma once
 // An engine that plays scene files headless as `zuro run --headless` does: a build list,
-// an input script whose touches, keys and click lines reach the frame's input step, and
-// the log captured from the start.
+// an input script whose touches, keys and click lines reach the frame's input step, the log
+// captured from the start, and the ad configuration served from content/adconfig, each fetch
+// answered by the next frame tick.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ads/dev/AdConfigService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
@@ -36,6 +38,7 @@ class ShellRig {
   std::vector<std::string> lines(engine::LogLevel level) const;
   std::vector<std::string> infoStartingWith(std::string_view prefix) const;
 
+  ads::AdConfigService adConfig{ZURO_SOURCE_DIR "/content/adconfig", 0};
   engine::Engine engine;
 
  private:
