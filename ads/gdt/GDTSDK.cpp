@@ -1,6 +1,7 @@
 #include "ads/gdt/GDTSDK.h"
 
 #include "ads/SdkManager.h"
+#include "ads/base/AdsEnums.h"
 #include "engine/base/Log.h"
 #include "engine/describe/Describe.h"
 #include "platform/adnetwork/AdNetwork.h"
@@ -137,6 +138,30 @@ void GDTSDK::ShowSplashAd(const std::string&) {
   if (!adapter) return;
   adapter->ShowSplashAd(isDebug);
   msg("准备播放广告");
+}
+
+}  // namespace ads
+
+namespace ads {
+
+namespace {
+std::string loadState(const std::string& placementId, const std::string& lastError) {
+  if (placementId.empty()) return "no placement id";
+  if (!lastError.empty()) return "load failed: " + lastError;
+  return "not loaded yet";
+}
+}  // namespace
+
+std::string GDTSDK::WhyNotReady(int eAdsType) {
+  if (!hasConfiguration()) return "no configuration";
+  switch (static_cast<EAdsType>(eAdsType)) {
+    case EAdsType::Rewards: return loadState(RewardVideoID, GDTRewardVideo::lastError);
+    case EAdsType::FullScreen: return loadState(FullScreenVideoPosID, GDTFullScreen::lastError);
+    // The configuration's interstitial ids are not applied: the load runs with the id it has.
+    case EAdsType::Interstitial: return loadState("-", GDTIntersititial::lastError);
+    case EAdsType::Splash: return splashAd ? loadState(SplashVideoPosID, GDTSplash::lastError) : "no placement id";
+    default: return "not supported";
+  }
 }
 
 }  // namespace ads

@@ -56,6 +56,9 @@ class GDTSDK : public AdsSDKBase {
   bool IsSplashAdReady() override;
   void LoadSplashAd() override;
   void ShowSplashAd(const std::string& pos) override;
+  // "no configuration", "no placement id", "load failed: <error>", "not loaded yet", or
+  // "not supported" for banners and native ads.
+  std::string WhyNotReady(int eAdsType) override;
 
   // Starts the four adapters' class-wide state afresh (a new run, a test).
   static void resetClassState();

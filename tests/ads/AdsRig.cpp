@@ -41,7 +41,14 @@ void AdsRig::runUntil(double seconds) {
 std::vector<std::string> AdsRig::lines(engine::LogLevel level) const {
   std::vector<std::string> found;
   for (const engine::LogLine& line : engine::Log::captured())
-    if (line.level == level) found.push_back(line.text);
+    if (line.level == level && !line.text.starts_with(kWhyNoAd)) found.push_back(line.text);
+  return found;
+}
+
+std::vector<std::string> AdsRig::whyNoAdLines() const {
+  std::vector<std::string> found;
+  for (const engine::LogLine& line : engine::Log::captured())
+    if (line.text.starts_with(kWhyNoAd)) found.push_back(line.text);
   return found;
 }
 

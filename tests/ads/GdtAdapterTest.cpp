@@ -204,3 +204,73 @@ TEST(GdtErrors, ALoadErrorLeavesItNotReadyAndKeepsTheReason) {
 
 }  // namespace
 }  // namespace ads
+
+namespace ads {
+namespace {
+
+TEST(WhyNoAd, EachRequestThatShowsNothingRecordsItsReason) {
+  struct Row {
+    const char* what;
+    adnetwork::NetworkSettings settings;
+    bool configure;
+    std::string reason;
+  };
+  adnetwork::NetworkSettings noFill;
+  noFill.fillRate = 0;
+  adnetwork::NetworkSettings silent;
+  silent.faults.loadsNeverAnswer = true;
+  const Row rows[] = {
+      {"no configuration", {}, false, "not ready: no configuration"},
+      {"load failed", noFill, true, "not ready: load failed: no fill (5004)"},
+      {"still loading", silent, true, "not ready: not loaded yet"},
+  };
+  for (const Row& row : rows) {
+    GdtRig rig(row.settings, true);
+    if (row.configure) rig.sdk->SetId(GdtRig::config("", "R1", ""));
+    rig.runUntil(2);
+    engine::Log::clearCapture();
+    rig.request(EAdsType::Rewards, EAdsPos::Reward_Revive);
+    EXPECT_EQ(rig.manager->whyNoAd(EAdsType::Rewards), row.reason) << row.what;
+    EXPECT_EQ(rig.count("SDK no ad Rewards at Reward_Revive: " + row.reason), 1) << row.what;
+  }
+}
+
+TEST(WhyNoAd, IsClearedWhenAnAdOfTheKindIsShownAndWithoutDebugWritesNothing) {
+  GdtRig rig;
+  rig.request(EAdsType::Rewards, EAdsPos::Reward_Revive);
+  EXPECT_EQ(rig.manager->whyNoAd(EAdsType::Rewards), "not ready: no configuration");
+  EXPECT_EQ(rig.count("SDK no ad"), 0);
+  rig.sdk->SetId(GdtRig::config("", "R1", ""));
+  rig.runUntil(2);
+  rig.request(EAdsType::Rewards, EAdsPos::Reward_Revive);
+  EXPECT_EQ(rig.manager->whyNoAd(EAdsType::Rewards), "");
+  rig.manager->ShowGlobalFullscreenVideo();
+  EXPECT_EQ(rig.manager->whyNoAd(EAdsType::FullScreen), "paced: within its interval");
+}
+
+TEST(StaleCallBack, AScenesCallbackIsNotCalledOnceTheGameHasMovedOn) {
+  GdtRig rig;
+  rig.sdk->SetId(GdtRig::config("", "R1", ""));
+  rig.runUntil(1);
+  engine::SceneObject& game = engine::SceneObject::create("Game");
+  rig.request(EAdsType::Rewards, EAdsPos::Reward_Revive);
+  ASSERT_EQ(AdNetwork::shared().shown().size(), 1u);
+  rig.engine->destroy(game);  // the scene that asked is unloaded while the video plays
+  rig.runUntil(8);
+  EXPECT_TRUE(rig.heard.empty());
+  EXPECT_EQ(rig.analytics->events().size(), 5u) << "the close is still reported";
+  EXPECT_TRUE(rig.sdk->IsRewardAdReady()) << "and the next video loaded";
+}
+
+TEST(StaleCallBack, InTheSameSceneTheCallbackIsCalled) {
+  GdtRig rig;
+  rig.sdk->SetId(GdtRig::config("", "R1", ""));
+  rig.runUntil(1);
+  engine::SceneObject::create("Game");
+  rig.request(EAdsType::Rewards, EAdsPos::Reward_Revive);
+  rig.runUntil(8);
+  EXPECT_EQ(rig.heard, (std::vector<bool>{true}));
+}
+
+}  // namespace
+}  // namespace ads
