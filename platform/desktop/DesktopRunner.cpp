@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "platform/desktop/AdCard.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/BenchmarkScene.h"
 #include "platform/desktop/DebugOverlay.h"
@@ -39,6 +40,7 @@ struct EngineHooks {
     engine.setInputSource(nullptr);
     engine.onInputStep = nullptr;
     engine.onDraw = nullptr;
+    AdCard::disconnectToasts();
   }
 };
 
@@ -73,6 +75,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
   ScreenShake shake;
   DebugOverlay debug;
   if (!options.greeting.empty()) toasts.show(options.greeting);
+  AdCard::connectToasts(toasts);
   if (options.recorder)
     input.setRecorder([&](int frame, const FrameInput& lines) { options.recorder->record(frame, lines); });
 
@@ -93,6 +96,10 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     const bool hovering = engine.input().deviceType() == engine::DeviceType::Desktop && (scripted || mouseInside);
     for (const std::string& path : pointer.step(engine.input(), hovering, !scripted))
       if (options.recorder) options.recorder->recordClick(static_cast<int>(frame), path);
+    // A tap on the ad card's close button closes the ad on screen.
+    if (keys.getMouseButtonDown(0) && AdCard::current() &&
+        AdCard::onCloseButton(keys.mousePosition(), static_cast<float>(keys.screenWidth()), static_cast<float>(keys.screenHeight())))
+      AdCard::close();
     if (options.inputStep) options.inputStep(frame);
   };
   auto drawFrame = [&](float step) {
