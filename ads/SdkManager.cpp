@@ -143,6 +143,15 @@ void SdkManager::ShowAds(EAdsType eAds, EAdsPos adsPos, bool isForce, AdsCallBac
     return;
   }
   onRewardsAdsCallBack_ = rewardsAdsCallBack;
+  callBackScene_ = nullptr;
+  callBackSceneKnown_ = false;
+  if (rewardsAdsCallBack) {
+    const auto& roots = engine::Engine::current().activeScene().roots();
+    if (!roots.empty()) {
+      callBackScene_ = roots.front().get();
+      callBackSceneKnown_ = true;
+    }
+  }
   const std::string kind = toString(eAds);
   const std::string pos = toString(adsPos);
   debugLine("SDK ShowAds " + kind + "," + pos);
@@ -152,21 +161,28 @@ void SdkManager::ShowAds(EAdsType eAds, EAdsPos adsPos, bool isForce, AdsCallBac
     return;
   }
   AdsSDKBase* sdk = adsFor("ShowAds " + kind + "," + pos);
-  if (!sdk) return;
+  if (!sdk) {
+    noAd(eAds, pos, "no provider");
+    return;
+  }
   const AdsCallBack& cb = rewardsAdsCallBack;
   switch (eAds) {
     case EAdsType::Splash:
-      if (sdk->IsSplashAdReady())
+      if (sdk->IsSplashAdReady()) {
         sdk->ShowSplashAd(pos);
-      else
-        notReady(eAds);
+        shownAd(eAds);
+      } else {
+        notReady(eAds, pos);
+      }
       break;
     case EAdsType::Banner:
       if (!sdk->IsBannerAdReady()) sdk->LoadBannerAd();
-      if (sdk->IsBannerAdReady())
+      if (sdk->IsBannerAdReady()) {
         sdk->ShowBannerAd(pos);
-      else
-        notReady(eAds);
+        shownAd(eAds);
+      } else {
+        notReady(eAds, pos);
+      }
       break;
     case EAdsType::Interstitial:
       if (!isForce) {
@@ -174,12 +190,14 @@ void SdkManager::ShowAds(EAdsType eAds, EAdsPos adsPos, bool isForce, AdsCallBac
       } else if (sdk->IsInterstitialAdReady()) {
         sdk->ShowInterstitialAd(pos);
         sdk->ShowInterstitialAd(pos, cb);
+        shownAd(eAds);
       } else if (sdk->IsFullScreenAdReady()) {
         sdk->ShowFullScreenAd(pos);
         sdk->ShowFullScreenAd(pos, cb);
         SendAdsEvent(GAKey::Ads_Who_play, pos, EAdsType::FullScreen);
+        shownAd(eAds);
       } else {
-        notReady(eAds);
+        notReady(eAds, pos);
       }
       break;
     case EAdsType::FullScreen:
@@ -188,11 +206,13 @@ void SdkManager::ShowAds(EAdsType eAds, EAdsPos adsPos, bool isForce, AdsCallBac
       } else if (sdk->IsFullScreenAdReady()) {
         sdk->ShowFullScreenAd(pos);
         sdk->ShowFullScreenAd(pos, cb);
+        shownAd(eAds);
       } else if (sdk->IsInterstitialAdReady()) {
         sdk->ShowInterstitialAd(pos);
         sdk->ShowInterstitialAd(pos, cb);
+        shownAd(eAds);
       } else {
-        notReady(eAds);
+        notReady(eAds, pos);
       }
       break;
     case EAdsType::Rewards:
@@ -201,8 +221,9 @@ void SdkManager::ShowAds(EAdsType eAds, EAdsPos adsPos, bool isForce, AdsCallBac
         sdk->ShowRewardAd(pos, cb);
         HideBanner();
         HideNative(adsPos);
+        shownAd(eAds);
       } else {
-        notReady(eAds);
+        notReady(eAds, pos);
         if (!isForce) sdk->LoadRewardAd();
       }
       break;
@@ -210,10 +231,12 @@ void SdkManager::ShowAds(EAdsType eAds, EAdsPos adsPos, bool isForce, AdsCallBac
       if (!sdk->IsNativeAdReady()) sdk->LoadNativeAd();
       if (sdk->IsNativeAdReady()) {
         sdk->ShowNativeAd(pos);
+        shownAd(eAds);
       } else if (sdk->IsBannerAdReady()) {
         sdk->ShowBannerAd(pos);
+        shownAd(eAds);
       } else {
-        notReady(eAds);
+        notReady(eAds, pos);
         SendAdsEvent(GAKey::Ads_Who_NotReady, pos, EAdsType::Native);
       }
       break;
@@ -227,32 +250,70 @@ void SdkManager::showRewardInstead(AdsSDKBase& sdk, EAdsPos adsPos, const AdsCal
     sdk.ShowRewardAd(pos);
     sdk.ShowRewardAd(pos, rewardsAdsCallBack);
     format = GAKey::Ads_Who_play;
+    shownAd(EAdsType::Rewards);
   } else {
+    const std::string reason = "not ready: " + sdk.WhyNotReady(static_cast<int>(EAdsType::Rewards));
     debugLine("SDK 广告未准备好");
+    noAd(EAdsType::Rewards, pos, reason);
     sdk.LoadRewardAd();
     format = GAKey::Ads_Who_NotReady;
   }
   SendAdsEvent(format, pos, EAdsType::Rewards);
 }
 
-void SdkManager::notReady(EAdsType kind) { debugLine("SDK 广告未准备好" + toString(kind)); }
+void SdkManager::notReady(EAdsType kind, std::string_view pos) {
+  debugLine("SDK 广告未准备好" + toString(kind));
+  noAd(kind, pos, "not ready: " + whyNotReady(kind));
+}
+
+std::string SdkManager::whyNotReady(EAdsType kind) const {
+  AdsSDKBase* sdk = adsSdk.get();
+  return sdk ? sdk->WhyNotReady(static_cast<int>(kind)) : "no provider";
+}
+
+void SdkManager::noAd(EAdsType kind, std::string_view pos, std::string reason, bool line) {
+  const auto index = static_cast<std::size_t>(kind);
+  if (index >= std::size(whyNoAd_)) return;
+  if (line && !reason.empty()) debugLine("SDK no ad " + toString(kind) + " at " + std::string(pos) + ": " + reason);
+  whyNoAd_[index] = std::move(reason);
+}
+
+const std::string& SdkManager::whyNoAd(EAdsType kind) const {
+  static const std::string none;
+  const auto index = static_cast<std::size_t>(kind);
+  return index < std::size(whyNoAd_) ? whyNoAd_[index] : none;
+}
 
 void SdkManager::ShowReward() {
   AdsSDKBase* sdk = adsFor("ShowReward");
-  if (!sdk) return;
+  if (!sdk) {
+    noAd(EAdsType::Rewards, "adid", "no provider");
+    return;
+  }
   if (sdk->IsRewardAdReady()) {
     const AdsCallBack callBack = onRewardsAdsCallBack_;
     sdk->ShowRewardAd("adid");
     sdk->ShowRewardAd("adid", callBack);
+    shownAd(EAdsType::Rewards);
   } else {
+    const std::string reason = "not ready: " + whyNotReady(EAdsType::Rewards);
     debugLine("SDK 广告未准备好");
+    noAd(EAdsType::Rewards, "adid", reason);
     sdk->LoadRewardAd();
   }
 }
 
 void SdkManager::ShowGlobalFullscreenVideo() {
-  if (isCloseGlobalForceAd_ || isCloseAllForceAd) return;
-  if (!passGate(kGlobalFullscreenTime, lastGlobalFullscreenTime_)) return;
+  const char* pos = "FullScreen_Global";
+  if (isCloseGlobalForceAd_ || isCloseAllForceAd) {
+    // Recorded without a line: a closed gate leaves the log as it was.
+    noAd(EAdsType::FullScreen, pos, "paced: the global full-screen ad is switched off", false);
+    return;
+  }
+  if (!passGate(kGlobalFullscreenTime, lastGlobalFullscreenTime_)) {
+    noAd(EAdsType::FullScreen, pos, "paced: within its interval", false);
+    return;
+  }
   ShowAds(EAdsType::FullScreen, EAdsPos::FullScreen_Global, true, nullptr);
   ShowAds(EAdsType::Interstitial, EAdsPos::Interstitial_Pause, true, nullptr);
 }
@@ -423,7 +484,13 @@ void SdkManager::OnAdsCloseCallBack(bool finish, const std::string& adsPos, EAds
   curAdsPos_ = EAdsPos::None;
 }
 
-void SdkManager::callStoredCallBack(bool finish) const {
+void SdkManager::callStoredCallBack(bool finish) {
+  if (onRewardsAdsCallBack_ && callBackSceneKnown_ && !callBackScene_) {
+    // The scene that asked is gone: its callback would reach a game that has moved on.
+    debugLine("SDK the scene that asked for the ad is gone; its callback is dropped");
+    onRewardsAdsCallBack_ = nullptr;
+    return;
+  }
   // A copy: the callback may make a new request, which replaces the stored one while it runs.
   const AdsCallBack callBack = onRewardsAdsCallBack_;
   if (callBack) callBack(finish);

@@ -14,6 +14,7 @@
 // skipped with one warning line naming what was skipped.
 #include <cstdint>
 #include <string>
+#include <string>
 #include <string_view>
 
 #include "ads/base/AdsEnums.h"
@@ -109,6 +110,11 @@ class SdkManager : public engine::Component {
   void OnRewardAdCompleted(std::string_view adsPos, EAdsType eAdsType);
   void OnAdError(std::string_view errCode, std::string_view adsPos, EAdsType adsType);
 
+  // ---- why no ad ----
+  // Why the latest request of this kind showed nothing ("not ready: ...", "paced", "no
+  // provider"); empty once one was shown. Each record is also a debug line.
+  const std::string& whyNoAd(EAdsType kind) const;
+
   // ---- run-time state ----
   EAdsPos curAdsPos() const { return curAdsPos_; }
   bool isAdsOpen() const { return isAdsOpen_; }
@@ -120,9 +126,13 @@ class SdkManager : public engine::Component {
   void LoadSdk();
   // The rewarded video that optional interstitial and full-screen requests become.
   void showRewardInstead(AdsSDKBase& sdk, EAdsPos adsPos, const AdsCallBack& rewardsAdsCallBack);
-  void notReady(EAdsType kind);
+  void notReady(EAdsType kind, std::string_view pos);
+  // Records why a request of this kind shows nothing, or (empty reason) that one was shown.
+  void noAd(EAdsType kind, std::string_view pos, std::string reason, bool line = true);
+  void shownAd(EAdsType kind) { noAd(kind, {}, {}); }
+  std::string whyNotReady(EAdsType kind) const;
   static bool passGate(float interval, double& lastOpening);
-  void callStoredCallBack(bool finish) const;
+  void callStoredCallBack(bool finish);
   void postClose(const std::string& kindName, bool rewardedClose);
   static void closeByName(const std::string& kindName, bool rewardedClose);
   // The provider, or nullptr after one warning line naming the skipped request.
@@ -133,6 +143,11 @@ class SdkManager : public engine::Component {
 
   EAdsPos curAdsPos_ = EAdsPos::None;
   AdsCallBack onRewardsAdsCallBack_;
+  // A root of the scene that was active when the callback was stored: once it is gone the game
+  // has moved on, and the callback reaches nobody.
+  engine::Ref<engine::SceneObject> callBackScene_;
+  bool callBackSceneKnown_ = false;
+  std::string whyNoAd_[6];
   bool isAdsOpen_ = false;
   bool isCloseGlobalForceAd_ = false;
   // Game time at which each pacing gate last opened.

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/SceneSession.h"
+#include "engine/net/HttpGet.h"
 
 int runHeadless(const RunOptions& options) {
   SceneSession session(options);
@@ -9,6 +10,11 @@ int runHeadless(const RunOptions& options) {
   if (session.script()) engine.setInputSource(session.script());
   engine.onInputStep = [&session](std::uint64_t frame) { session.inputStep(frame); };
   const int frames = options.frames.value_or(RunOptions::kHeadlessFrames);
-  for (int frame = 1; frame <= frames; ++frame) engine.tick(options.step());
+  for (int frame = 1; frame <= frames; ++frame) {
+    // Headless frames wait for no clock: a fetch started in one frame has its answer by the next,
+    // so that every run of the same scene and script is the same.
+    engine::HttpGet::finishAll();
+    engine.tick(options.step());
+  }
   return session.finish() ? 0 : 1;
 }

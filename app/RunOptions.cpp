@@ -9,17 +9,21 @@ const char* const kUsage =
     "usage: zuro [--record FILE]        open the window on build index 0 (--record: write the input as a script)\n"
     "       zuro run --headless [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]\n"
     "                [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]\n"
-    "                [--device handheld|desktop] [--dump FILE] [--log FILE]\n"
+    "                [--device handheld|desktop] [--dump FILE] [--log FILE] [--ad-config-url URL]\n"
     "       zuro run --window [the same options] [--screenshot FILE.png] [--record FILE] [--window-size WxH]\n"
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
     "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
+    "       zuro serve-ad-config [--port N] [--dir DIR]\n"
+    "                the ad configuration service on 127.0.0.1 (--port 0: a free port; default dir content/adconfig)\n"
     "       zuro describe [--markdown] [TYPE]\n"
     "                every component type (or one) with its fields, defaults, operations and events\n";
 
-std::string defaultBuildList() {
-  if (const char* content = std::getenv("ZURO_CONTENT")) return std::string(content) + "/build.json";
-  return std::string(ZURO_CONTENT_DIR) + "/build.json";
+std::string defaultContentDir() {
+  if (const char* content = std::getenv("ZURO_CONTENT")) return content;
+  return ZURO_CONTENT_DIR;
 }
+
+std::string defaultBuildList() { return defaultContentDir() + "/build.json"; }
 
 namespace {
 
@@ -98,6 +102,10 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       o.dump = value();
     } else if (flag == "--log") {
       o.log = value();
+    } else if (flag == "--ad-config-url") {
+      o.adConfigUrl = value();
+      if (!o.adConfigUrl->starts_with("http://") && !o.adConfigUrl->starts_with("https://"))
+        throw UsageError("--ad-config-url: expected an http:// or https:// URL, found \"" + *o.adConfigUrl + "\"");
     } else if (flag == "--screenshot") {
       o.screenshot = value();
       windowOnly.push_back(flag);

@@ -3,7 +3,7 @@
 //   zuro run --headless|--window [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]
 //            [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]
 //            [--device handheld|desktop]
-//            [--dump FILE] [--log FILE]
+//            [--dump FILE] [--log FILE] [--ad-config-url URL]
 //            window only: [--screenshot FILE.png] [--record FILE] [--window-size WxH] [--bench]
 #include <cstdint>
 #include <optional>
@@ -41,6 +41,9 @@ struct RunOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool bench = false;
+  // The ad configuration service's base URL; else $ZURO_AD_CONFIG_URL, else the build setting,
+  // else the game serves content/adconfig itself on a loopback port.
+  std::optional<std::string> adConfigUrl;
   // `zuro` itself: the player's game, with the player's stored settings.
   bool game = false;
 
@@ -54,4 +57,6 @@ RunOptions parseRunOptions(const std::vector<std::string>& args);
 // The arguments of `zuro` itself: `[--record FILE] [--window-size WxH]` and the other window options.
 RunOptions parseGameOptions(const std::vector<std::string>& args);
 std::string defaultBuildList();
+// $ZURO_CONTENT, else the repository's content folder.
+std::string defaultContentDir();
 extern const char* const kUsage;

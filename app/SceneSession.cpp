@@ -1,10 +1,13 @@
 #include "app/SceneSession.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <unistd.h>
 
+#include "ads/AdRequestAndPlay.h"
+#include "ads/dev/AdConfigService.h"
 #include "app/BackButton.h"
 #include "engine/base/Log.h"
 #include "engine/debug/ScriptCommands.h"
@@ -38,9 +41,28 @@ SceneSession::SceneSession(const RunOptions& options)
   engine_.input().setDeviceType(options.device.value_or(options.window ? DeviceType::Desktop : DeviceType::Handheld));
   // Scene files name the synthesised sounds, headless as well.
   desktop::SoundBank::defineClips();
+  ads::AdRequestAndPlay::setBaseUrlSource([this] { return adConfigBaseUrl(); });
 }
 
-SceneSession::~SceneSession() { Log::closeFile(); }
+SceneSession::~SceneSession() {
+  ads::AdRequestAndPlay::setBaseUrlSource(nullptr);
+  Log::closeFile();
+}
+
+std::string SceneSession::adConfigBaseUrl() {
+  if (options_.adConfigUrl) return *options_.adConfigUrl;
+  if (const char* url = std::getenv("ZURO_AD_CONFIG_URL"); url && *url) return url;
+  if (std::string url = ads::AdRequestAndPlay::buildSettingUrl(); !url.empty()) return url;
+  if (!embeddedService_) {
+    try {
+      embeddedService_ = std::make_unique<ads::AdConfigService>(defaultContentDir() + "/adconfig", 0);
+    } catch (const std::exception& e) {
+      Log::error(std::string("the game's own ad configuration service: ") + e.what());
+      return {};
+    }
+  }
+  return embeddedService_->url();
+}
 
 bool SceneSession::load() {
   if (options_.log && !Log::openFile(*options_.log)) return false;

@@ -13,6 +13,10 @@
 #include "app/TemporarySettings.h"
 #include "engine/input/InputScript.h"
 
+namespace ads {
+class AdConfigService;
+}
+
 class SceneSession {
  public:
   explicit SceneSession(const RunOptions& options);
@@ -32,7 +36,12 @@ class SceneSession {
   bool finish();
 
  private:
+  // --ad-config-url, else $ZURO_AD_CONFIG_URL, else the build setting, else the service started here.
+  std::string adConfigBaseUrl();
+
   const RunOptions& options_;
+  // Started at the first fetch when no service is configured; it outlives the engine's fetches.
+  std::unique_ptr<ads::AdConfigService> embeddedService_;
   std::unique_ptr<TemporarySettings> temporary_;
   std::uint32_t seed_;
   engine::Engine engine_;

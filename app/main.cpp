@@ -1,6 +1,7 @@
 // zuro: the game application. With no arguments it opens the window on build
 // index 0; `zuro run --headless ...` is the scripted runner, `zuro run --window
-// ...` the same in a window; `zuro describe [TYPE]` prints the component reference.
+// ...` the same in a window; `zuro describe [TYPE]` prints the component reference;
+// `zuro serve-ad-config` serves the ad configuration.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/VazazCommand.h"
+#include "app/ServeAdConfigCommand.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args.empty() || args[0].starts_with("--")) return runWindow(parseGameOptions(args));
+    if (args[0] == "serve-ad-config") return runServeAdConfig(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "describe") return runDescribe(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "vazaz") return runVazaz(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] != "run") throw UsageError("unknown command \"" + args[0] + "\"");

@@ -9,19 +9,21 @@ git ls-files engine kit games ads platform app | grep -E '\.(h|cpp)$' | xargs gr
 awk '
 BEGIN {
   # Engine modules, lowest first: each may include itself and the modules before it.
-  n = split("base math input core reflect event describe routine storage scene runtime render anim audio ui physics debug", order, " ")
+  n = split("base net math input core reflect event describe routine storage scene runtime render anim audio ui physics debug", order, " ")
   for (i = 1; i <= n; i++) rank[order[i]] = i
   # Layers and what each may include besides itself.
   uses["engine"] = ""
   uses["kit"] = "engine"
-  uses["ads"] = "engine"
+  uses["platform/adnetwork"] = ""
+  uses["ads"] = "engine platform/adnetwork"
   uses["games"] = "engine kit ads"
-  uses["platform/desktop"] = "engine kit ads games"
-  uses["app"] = "engine kit ads games platform/desktop"
+  uses["platform/desktop"] = "engine kit ads games platform/adnetwork"
+  uses["app"] = "engine kit ads games platform/desktop platform/adnetwork"
   problems = 0
 }
 function layer(path) {
   if (path ~ /^platform\/desktop\//) return "platform/desktop"
+  if (path ~ /^platform\/adnetwork\//) return "platform/adnetwork"
   split(path, p, "/"); return p[1]
 }
 {

@@ -13,6 +13,9 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei  # UI text, Chinese fallback
   xvfb xauth                            # window smoke test without a display
   xdotool                               # window smoke test: plays a drag into the window to record it
+  libcurl4-openssl-dev                  # the ad configuration fetch (HTTP client, polled per frame)
+  libcpp-httplib-dev                    # the ad configuration service (zuro serve-ad-config)
+  libsqlite3-dev                        # the analytics queue that survives a crash
 )
 
 missing=()

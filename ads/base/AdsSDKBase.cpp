@@ -42,5 +42,6 @@ void AdsSDKBase::ShowNativeAd(const std::string&) {}
 void AdsSDKBase::HideNativeAd(const std::string&) {}
 void AdsSDKBase::RemoveNativeAd(const std::string&) {}
 void AdsSDKBase::SetId(const ADdata&) {}
+std::string AdsSDKBase::WhyNotReady(int) { return "not ready"; }
 
 }  // namespace ads

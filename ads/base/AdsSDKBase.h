@@ -58,6 +58,10 @@ class AdsSDKBase : public engine::Component {
   virtual void RemoveNativeAd(const std::string& pos);
   // Hands the provider its configuration; it applies a new one at once.
   virtual void SetId(const ADdata& aDdata);
+
+  // Why an ad of this kind is not ready, for the "why no ad" records of the manager; the base
+  // answers "not ready".
+  virtual std::string WhyNotReady(int eAdsType);
 };
 
 }  // namespace ads

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/UiPointer.h"
+#include "platform/desktop/AdCard.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/BenchmarkScene.h"
 #include "platform/desktop/DebugOverlay.h"
@@ -39,6 +40,7 @@ struct EngineHooks {
     engine.setInputSource(nullptr);
     engine.onInputStep = nullptr;
     engine.onDraw = nullptr;
+    AdCard::disconnectToasts();
   }
 };
 
@@ -73,6 +75,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
   ScreenShake shake;
   DebugOverlay debug;
   if (!options.greeting.empty()) toasts.show(options.greeting);
+  AdCard::connectToasts(toasts);
   if (options.recorder)
     input.setRecorder([&](int frame, const FrameInput& lines) { options.recorder->record(frame, lines); });
 
@@ -90,6 +93,10 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
       if (keys.getKeyDown(engine::KeyCode::PageUp)) debug.step(-1);
       if (keys.getMouseButtonDown(1)) debug.pick(keys.mousePosition());
     }
+    // A tap on the ad card's close button closes the ad on screen.
+    if (keys.getMouseButtonDown(0) && AdCard::current() &&
+        AdCard::onCloseButton(keys.mousePosition(), static_cast<float>(keys.screenWidth()), static_cast<float>(keys.screenHeight())))
+      AdCard::close();
     if (options.inputStep) options.inputStep(frame);
   };
   auto drawFrame = [&](float step) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/desktop/AdCard.h"
+
 namespace desktop {
 
 FrameRenderer::FrameRenderer() : fonts_(atlas_), scene_(textures_, batch_, fonts_), ui_(textures_, batch_, fonts_) {}
@@ -22,6 +24,8 @@ void FrameRenderer::draw(const LogicalScreen& screen, float step, const Overlays
   const float width = static_cast<float>(screen.logicalWidth()), height = static_cast<float>(screen.logicalHeight());
   scene_.draw(width / height, step);
   ui_.draw(overlays.pointer, width, height, screen.scale());
+  if (const std::optional<AdCard::Card> card = AdCard::current())
+    ui_.drawAdCard(card->title, card->placement, card->secondsLeft, width, height, screen.scale());
   ui_.drawToast(overlays.toasts, width, height, screen.scale());
   glDisable(GL_SCISSOR_TEST);
   drawCalls_ = scene_.stats().drawCalls + batch_.drawCalls();
@@ -30,7 +34,9 @@ void FrameRenderer::draw(const LogicalScreen& screen, float step, const Overlays
     glViewport(0, 0, screen.windowWidth(), screen.windowHeight());
     DebugOverlay::Figures f = figures();
     f.drawMilliseconds = overlays.drawMilliseconds;
-    ui_.drawPanel(overlays.debug.lines(f), static_cast<float>(screen.windowWidth()), static_cast<float>(screen.windowHeight()));
+    std::vector<std::string> lines = overlays.debug.lines(f);
+    for (std::string& line : AdCard::panelLines()) lines.push_back(std::move(line));
+    ui_.drawPanel(lines, static_cast<float>(screen.windowWidth()), static_cast<float>(screen.windowHeight()));
   }
 }
 

@@ -83,6 +83,34 @@ void UiRenderer::drawToast(const ToastOverlay& toasts, float width, float height
   batch_.flush();
 }
 
+void UiRenderer::drawAdCard(const std::string& title, const std::string& placement, int secondsLeft, float width,
+                            float height, float pixelScale) {
+  auto box = [](float left, float bottom, float right, float top, Vector3 (&out)[4]) {
+    out[0] = {left, bottom, 0};
+    out[1] = {left, top, 0};
+    out[2] = {right, top, 0};
+    out[3] = {right, bottom, 0};
+  };
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  batch_.setTransform(Matrix4::screen(width, height));
+  batch_.setTexture(textures_.white());
+  Vector3 screen[4], card[4], close[4];
+  box(0, 0, width, height, screen);
+  batch_.quad(screen, {0, 0}, {1, 1}, Color(0.05f, 0.05f, 0.08f, 0.96f));
+  box(width * 0.1f, height * 0.35f, width * 0.9f, height * 0.65f, card);
+  batch_.quad(card, {0, 0}, {1, 1}, Color(0.95f, 0.75f, 0.2f, 1));
+  const float button = width * 0.18f;
+  box(width - button, height - button, width, height, close);
+  batch_.quad(close, {0, 0}, {1, 1}, Color(0.3f, 0.3f, 0.3f, 1));
+  const Color dark(0.1f, 0.1f, 0.1f, 1), light(1, 1, 1, 1);
+  drawText("AD  " + title + "\n" + placement, {FontLibrary::kDefaultFont, 64, 0.5f, 0.5f, dark}, card,
+           {width * 0.8f, height * 0.3f}, pixelScale);
+  drawText("X\n" + std::to_string(secondsLeft) + " s", {FontLibrary::kDefaultFont, 48, 0.5f, 0.5f, light}, close,
+           {button, button}, pixelScale);
+  batch_.flush();
+}
+
 void UiRenderer::drawPanel(const std::vector<std::string>& lines, float windowWidth, float windowHeight) {
   if (lines.empty()) return;
   constexpr int kFontSize = 13;

@@ -25,6 +25,10 @@ class UiRenderer {
   // `pixelScale`: window pixels per logical pixel, so that texts are drawn sharp.
   void draw(const engine::UiPointer& pointer, float width, float height, float pixelScale);
   void drawToast(const ToastOverlay& toasts, float width, float height, float pixelScale);
+  // The full-screen card of an ad on screen: its kind and placement, a countdown and a close
+  // button at the top right.
+  void drawAdCard(const std::string& title, const std::string& placement, int secondsLeft, float width, float height,
+                  float pixelScale);
   // Lines of small text on a dark panel at the top left of a window of this many pixels.
   void drawPanel(const std::vector<std::string>& lines, float windowWidth, float windowHeight);
   // Images and texts drawn in the last frame.

@@ -30,6 +30,20 @@ void AdsRig::runUntil(double seconds) {
   while (engine::Time::timeAsDouble() < seconds) engine->tick(0.5f);
 }
 
+std::vector<std::string> AdsRig::lines(engine::LogLevel level) const {
+  std::vector<std::string> found;
+  for (const engine::LogLine& line : log.lines())
+    if (line.level == level && !line.text.starts_with(kWhyNoAd)) found.push_back(line.text);
+  return found;
+}
+
+std::vector<std::string> AdsRig::whyNoAdLines() const {
+  std::vector<std::string> found;
+  for (const engine::LogLine& line : log.lines())
+    if (line.text.starts_with(kWhyNoAd)) found.push_back(line.text);
+  return found;
+}
+
 void AdsRig::clearRecords() {
   log.clear();
   analytics->clearEvents();

@@ -4,6 +4,7 @@
 // carrying a simulated provider. The manager writes its debug lines; the log is captured.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/dev/RecordingAnalytics.h"
@@ -23,8 +24,11 @@ class AdsRig {
   void tick(int count = 1, float step = 1.0f / 60);
   // Ticks with steps of 0.5 s (exact in binary) until game time reaches `seconds`.
   void runUntil(double seconds);
-  // Captured lines of one level, in order.
-  std::vector<std::string> lines(engine::LogLevel level) const { return log.texts(level); }
+  // Captured lines of one level, in order, without the "why no ad" records.
+  std::vector<std::string> lines(engine::LogLevel level) const;
+  // The "why no ad" records ("SDK no ad <kind> at <placement>: <reason>"), in order.
+  static constexpr std::string_view kWhyNoAd = "SDK no ad ";
+  std::vector<std::string> whyNoAdLines() const;
   void clearRecords();
 
   testing_support::LogCapture log;

@@ -43,8 +43,27 @@ expect_exit 2 "a bad argument" "$zuro" run --headless --frames many
 expect_exit 2 "a build index past the list" "$zuro" run --headless --build-index 99
 expect_exit 0 "the start-up scene of the build list" "$zuro" run --headless --frames 2 --build "$content/build.json"
 expect_exit 0 "the headless demo" "$zuro" run --headless --frames 900 --input "$content/demo.input"
-grep -qx '\[info\] SimulatedAdsSDK ShowRewardAd(adid, none)' "$work/out" ||
+grep -q '^\[info\] 正在播放广告：Zuro---' "$work/out" ||
+  { fail "the start-up scene fetches the ad configuration from the game's own service"; cat "$work/out"; }
+grep -qx '\[info\] SDK ShowAds Splash,Splash' "$work/out" ||
+  { fail "the splash is shown once it has loaded"; cat "$work/out"; }
+[ "$(grep -cx '\[info\] SDK 准备播放广告' "$work/out")" -eq 2 ] ||
   { fail "the headless demo plays Dodge to its game over and the rewarded ad"; cat "$work/out"; }
+cp "$work/out" "$work/demo-a.out"
+"$zuro" run --headless --frames 900 --input "$content/demo.input" >"$work/demo-b.out" 2>&1
+cmp -s "$work/demo-a.out" "$work/demo-b.out" || fail "two runs of the demo, fetch and ads included, differ"
+expect_exit 2 "an ad configuration URL that is not http" "$zuro" run --headless --frames 1 --ad-config-url ftp://x
+expect_exit 0 "a service that is not there" "$zuro" run --headless --frames 5 --ad-config-url http://127.0.0.1:9
+grep -q '^\[error\] Failed to connect to 127.0.0.1 port 9' "$work/out" || { fail "the fetch's connection error line"; cat "$work/out"; }
+# The service on its own, and a game pointed at it.
+"$zuro" serve-ad-config --port 0 >"$work/service.out" 2>&1 &
+service=$!
+for _ in $(seq 50); do grep -q 'serving ad configuration on' "$work/service.out" && break; sleep 0.1; done
+address="$(sed -n 's/^serving ad configuration on \(http:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p' "$work/service.out")"
+[ -n "$address" ] || { fail "serve-ad-config prints its address"; cat "$work/service.out"; }
+ZURO_AD_CONFIG_URL="$address" "$zuro" run --headless --frames 60 >"$work/out" 2>&1
+grep -q '^\[info\] 正在播放广告：Zuro---1200000004' "$work/out" || { fail "a game pointed at the service by the environment"; cat "$work/out"; }
+kill "$service"; wait "$service" || fail "serve-ad-config stops cleanly when terminated"
 expect_exit 2 "the window without a display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zuro"
 grep -q 'cannot open the window: no display' "$work/out" || { fail "the message for a missing display"; cat "$work/out"; }
 

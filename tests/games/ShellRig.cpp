@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdRequestAndPlay.h"
+#include "ads/gdt/GDTSDK.h"
 #include "engine/debug/ScriptCommands.h"
+#include "engine/net/HttpGet.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -15,7 +18,11 @@ ShellRig::ShellRig(const std::string& buildList) {
   engine.onInputStep = [this](std::uint64_t frame) {
     if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
   };
+  ads::AdRequestAndPlay::setBaseUrlSource([url = adConfig.url()] { return url; });
+  ads::GDTSDK::resetClassState();
 }
+
+ShellRig::~ShellRig() { ads::AdRequestAndPlay::setBaseUrlSource(nullptr); }
 
 void ShellRig::start(int buildIndex) {
   const engine::BuildList::Entry* entry = engine.buildList().at(buildIndex);
@@ -29,7 +36,10 @@ void ShellRig::play(std::string_view script) {
 }
 
 void ShellRig::runTo(int frame) {
-  while (engine.time().frameCount < static_cast<std::uint64_t>(frame)) engine.tick(kStep);
+  while (engine.time().frameCount < static_cast<std::uint64_t>(frame)) {
+    engine::HttpGet::finishAll();
+    engine.tick(kStep);
+  }
 }
 
 std::vector<std::string> ShellRig::scenes() const {

@@ -1,12 +1,14 @@
 #pragma once
 // An engine that plays scene files headless as `zuro run --headless` does: a build list,
-// an input script whose touches, keys and click lines reach the frame's input step, and
-// the log captured from the start.
+// an input script whose touches, keys and click lines reach the frame's input step, the log
+// captured from the start, and the ad configuration served from content/adconfig, each fetch
+// answered by the next frame tick.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ads/dev/AdConfigService.h"
 #include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 #include "tests/support/LogCapture.h"
@@ -19,6 +21,7 @@ class ShellRig {
 
   // With the build list of `buildList` (the application's by default).
   explicit ShellRig(const std::string& buildList = ZURO_SOURCE_DIR "/content/build.json");
+  ~ShellRig();
 
   // Loads the scene of that build index before the next frame tick, as the runner does.
   void start(int buildIndex);
@@ -36,6 +39,7 @@ class ShellRig {
   std::vector<std::string> infoStartingWith(std::string_view prefix) const;
 
   testing_support::LogCapture log;
+  ads::AdConfigService adConfig{ZURO_SOURCE_DIR "/content/adconfig", 0};
   engine::Engine engine;
 
  private:

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/dev/SimulatedAdsSDK.h"
 #include "ads/SdkManager.h"
+#include "ads/gdt/GDTSDK.h"
+#include "platform/adnetwork/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "games/shell/Collect.h"
@@ -121,8 +122,6 @@ TEST(CollectScene, SixteenPickUpsEndTheGameAndRestartStartsItOver) {
   rig.runTo(4);
   const Strings collectScene = {"Collect:" + std::to_string(*rig.engine.buildList().indexOf("Collect"))};
   ASSERT_EQ(rig.scenes(), collectScene);
-  ads::SimulatedAdsSDK* provider = rig.find("Ads/GDT")->getComponent<ads::SimulatedAdsSDK>();
-  provider->clearCalls();
 
   rig.runTo(469);
   Strings expectedPickUps;
@@ -136,8 +135,12 @@ TEST(CollectScene, SixteenPickUpsEndTheGameAndRestartStartsItOver) {
   EXPECT_EQ(rig.find("Player")->getComponent<Collect>()->count, 16);
   EXPECT_EQ(rig.find("Canvas/Count")->getComponent<engine::Text>()->text, "16");
   EXPECT_TRUE(rig.find("Canvas/Game Over")->activeSelf());
-  // At this game time the global full-screen ad is still within its first interval.
-  EXPECT_EQ(provider->calls(), (Strings{"IsRewardAdReady", "ShowRewardAd(adid)", "ShowRewardAd(adid, none)"}));
+  // At this game time the global full-screen ad is still within its first interval; the
+  // rewarded video is on screen.
+  const auto shown = adnetwork::AdNetwork::shared().shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, adnetwork::AdKind::RewardVideo);
+  EXPECT_EQ(ads::GDTRewardVideo::pos, "adid");
 
   rig.runTo(471);
   EXPECT_EQ(rig.scenes(), collectScene);
