@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/debug/ScriptCommands.h"
+#include "engine/storage/Settings.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -14,6 +15,10 @@ ShellRig::ShellRig(const std::string& buildList) {
   engine::Log::clearCapture();
   engine::Log::startCapture();
   engine.buildList() = engine::BuildList::load(buildList);
+  // Fresh stored settings for each rig, never the player's own.
+  static int rigs = 0;
+  const std::string settings = writeTestFile("settings-" + std::to_string(++rigs) + ".json", "{}");
+  engine.setSettings(std::make_unique<engine::Settings>(settings));
   engine.onInputStep = [this](std::uint64_t frame) {
     if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
   };
@@ -80,22 +85,23 @@ class TestFolder {
   std::filesystem::path path_;
 };
 
-std::string writeFile(const std::string& name, const std::string& text) {
+}  // namespace
+
+std::string writeTestFile(const std::string& name, const std::string& text) {
   static const TestFolder folder;
   const std::string path = folder.file(name);
   std::ofstream(path) << text;
   return path;
 }
-}  // namespace
 
 std::string writeSceneFile(const std::string& name, const std::string& body) {
-  return writeFile(name + ".json", R"({ "name": ")" + name + R"(", )" + body + " }");
+  return writeTestFile(name + ".json", R"({ "name": ")" + name + R"(", )" + body + " }");
 }
 
 std::string writeBuildList(const std::string& name, const std::vector<std::string>& scenePaths) {
   std::string list;
   for (const std::string& path : scenePaths) list += (list.empty() ? "\"" : ", \"") + path + "\"";
-  return writeFile(name + ".build.json", R"({ "scenes": [ )" + list + " ] }");
+  return writeTestFile(name + ".build.json", R"({ "scenes": [ )" + list + " ] }");
 }
 
 }  // namespace Velk::ZURO_KIT

@@ -45,6 +45,8 @@ class ShellRig {
 // Files in a temporary folder of the test process; each returns its path. A scene file
 // holds `{ "name": name, body }`, body being e.g. `"objects": [ ... ]`.
 std::string writeSceneFile(const std::string& name, const std::string& body);
+// Any file of the test process's folder, by file name.
+std::string writeTestFile(const std::string& name, const std::string& text);
 std::string writeBuildList(const std::string& name, const std::vector<std::string>& scenePaths);
 
 }  // namespace Velk::ZURO_KIT
