@@ -9,6 +9,6 @@ int runHeadless(const RunOptions& options) {
   if (session.script()) engine.setInputSource(session.script());
   engine.onInputStep = [&session](std::uint64_t frame) { session.inputStep(frame); };
   const int frames = options.frames.value_or(RunOptions::kHeadlessFrames);
-  for (int frame = 1; frame <= frames; ++frame) engine.tick(options.step());
+  for (int frame = 1; frame <= frames && !engine.quitRequested(); ++frame) engine.tick(options.step());
   return session.finish() ? 0 : 1;
 }

@@ -111,7 +111,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
   bool shown = false;  // the last frame drawn has been swapped to the screen (and its pixels are gone)
   int frames = 0;
   Clock::time_point last = Clock::now();
-  while (open && (!options.frames || frames < *options.frames)) {
+  while (open && !engine.quitRequested() && (!options.frames || frames < *options.frames)) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) open = false;
@@ -131,7 +131,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     shake.follow(engine.input().vibrationCount());
     ++frames;
     shown = false;
-    if (options.frames && frames >= *options.frames) break;
+    if ((options.frames && frames >= *options.frames) || engine.quitRequested()) break;
     window.swap();
     shown = true;
     if (!window.vsync() && !scripted) {

@@ -32,6 +32,13 @@ grep -qx '\[info\] probe P hit @3' "$work/out" || { fail "probe line without arg
 cmp -s "$work/a.json" "$work/b.json" || fail "two identical runs give different dumps"
 grep -q '"path": "P"' "$work/a.json" || fail "the dump lists the object's path"
 
+# Escape goes from a game to the start-up scene, which brings the menu; in the menu it ends the run.
+printf '3 key down Escape\n4 key up Escape\n8 key down Escape\n9 key up Escape\n12 call Start-up Probe.Event after\n' >"$work/back.input"
+expect_exit 0 "the back button" "$zuro" run --headless --scene "$content/scenes/Dodge.json" --build "$content/build.json" --frames 20 --input "$work/back.input"
+grep -qx '\[info\] back: loading build index 0' "$work/out" || { fail "back from a game loads build index 0"; cat "$work/out"; }
+grep -qx '\[info\] back: leaving from the menu' "$work/out" || { fail "back in the menu ends the run"; cat "$work/out"; }
+grep -q 'probe .* after' "$work/out" && fail "the run went on after leaving from the menu"
+
 printf '{ "objects": [ { "name": "A", "components": [ { "type": "Probe", "Lable": "x" } ] } ] }' >"$work/bad.json"
 expect_exit 2 "an unknown field" "$zuro" run --headless --scene "$work/bad.json"
 grep -q 'bad.json: \$.objects\[0\].components\[0\].Lable' "$work/out" || fail "the load error names file and path"

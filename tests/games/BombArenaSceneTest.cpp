@@ -23,6 +23,7 @@
 #include "kit/damage/Zuro_Damage.h"
 #include "kit/hazards/ExplosionLine.h"
 #include "kit/spawn/Zuro_Spawn.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -34,6 +35,7 @@ struct ArenaRig {
   ArenaRig() {
     engine::Log::clearCapture();
     engine::Log::startCapture();
+    engine.setSettings(settings.make());
     for (const char* sound : {"Beep", "Boom", "Step", "Hit", "Lose", "Music"}) engine::AudioClip::define(sound, 0.5f);
     engine.buildList().add("BombArena", kScene);
     engine.loadSceneFileNow(kScene, 0);
@@ -57,6 +59,7 @@ struct ArenaRig {
     for (int i = 0; i < frames; ++i) engine.tick(kStep);
   }
 
+  testing_support::ScratchSettings settings;  // before the engine, which writes to them to the end
   engine::Engine engine;
   ads::SimulatedAdsSDK* provider = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ads/dev/SimulatedAdsSDK.h"
 #include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -48,6 +49,7 @@ class DodgeRig {
   ads::SimulatedAdsSDK* adsProvider = nullptr;
   ads::RecordingAnalytics* analytics = nullptr;
 
+  testing_support::ScratchSettings settings_;  // before the engine, which writes to them to the end
   engine::Engine engine;
 
  private:

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/debug/ScriptCommands.h"
-#include "engine/storage/Settings.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -15,10 +14,7 @@ ShellRig::ShellRig(const std::string& buildList) {
   engine::Log::clearCapture();
   engine::Log::startCapture();
   engine.buildList() = engine::BuildList::load(buildList);
-  // Fresh stored settings for each rig, never the player's own.
-  static int rigs = 0;
-  const std::string settings = writeTestFile("settings-" + std::to_string(++rigs) + ".json", "{}");
-  engine.setSettings(std::make_unique<engine::Settings>(settings));
+  engine.setSettings(settings_.make());
   engine.onInputStep = [this](std::uint64_t frame) {
     if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
   };

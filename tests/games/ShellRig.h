@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -36,6 +37,7 @@ class ShellRig {
   std::vector<std::string> lines(engine::LogLevel level) const;
   std::vector<std::string> infoStartingWith(std::string_view prefix) const;
 
+  testing_support::ScratchSettings settings_;  // before the engine, which writes to them to the end
   engine::Engine engine;
 
  private:
