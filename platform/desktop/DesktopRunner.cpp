@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/UiPointer.h"
+#include "games/shell/PlayerSettings.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/BenchmarkScene.h"
 #include "platform/desktop/DebugOverlay.h"
@@ -128,7 +129,8 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     shake.update(real);
     debug.frameTime(real);
     engine.tick(step);
-    shake.follow(engine.input().vibrationCount());
+    shake.follow(engine.input().vibrationCount(),
+                 Velk::ZURO_KIT::PlayerSettings::isOn(engine.settings(), Velk::ZURO_KIT::PlayerSettings::kVibration));
     ++frames;
     shown = false;
     if ((options.frames && frames >= *options.frames) || engine.quitRequested()) break;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/debug/ScriptCommands.h"
 
 namespace Velk::ZURO_KIT {
@@ -15,6 +16,9 @@ ShellRig::ShellRig(const std::string& buildList) {
   engine::Log::startCapture();
   engine.buildList() = engine::BuildList::load(buildList);
   engine.setSettings(settings_.make());
+  // The application's synthesised sounds that the scenes name (the window defines them at start).
+  for (const char* sound : {"Step", "Hit", "Coin", "Win", "Lose", "Music", "Beep", "Boom"})
+    engine::AudioClip::define(sound, 0.5f);
   engine.onInputStep = [this](std::uint64_t frame) {
     if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
   };
