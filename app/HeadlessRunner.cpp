@@ -1,5 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <memory>
+
+#include "app/DemoNarrator.h"
 #include "app/SceneSession.h"
 
 int runHeadless(const RunOptions& options) {
@@ -9,6 +12,12 @@ int runHeadless(const RunOptions& options) {
   if (session.script()) engine.setInputSource(session.script());
   engine.onInputStep = [&session](std::uint64_t frame) { session.inputStep(frame); };
   const int frames = options.frames.value_or(RunOptions::kHeadlessFrames);
-  for (int frame = 1; frame <= frames && !engine.quitRequested(); ++frame) engine.tick(options.step());
+  std::unique_ptr<DemoNarrator> narrator = options.narrate ? std::make_unique<DemoNarrator>(stdout) : nullptr;
+  int ran = 0;
+  for (; ran < frames && !engine.quitRequested(); ++ran) {
+    engine.tick(options.step());
+    if (narrator) narrator->afterTick(engine);
+  }
+  if (narrator) narrator->finish(engine, ran);
   return session.finish() ? 0 : 1;
 }

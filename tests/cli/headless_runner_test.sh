@@ -39,6 +39,18 @@ grep -qx '\[info\] back: loading build index 0' "$work/out" || { fail "back from
 grep -qx '\[info\] back: leaving from the menu' "$work/out" || { fail "back in the menu ends the run"; cat "$work/out"; }
 grep -q 'probe .* after' "$work/out" && fail "the run went on after leaving from the menu"
 
+# The narrated demo (./play without a display): one line per event, the raw log kept off, a summary last.
+expect_exit 0 "the narrated demo" "$zuro" run --headless --frames 900 --input "$content/demo.input" --narrate
+for line in 'scene loaded: Menu \(build index 1\)' 'scene loaded: Dodge \(build index 2\)' 'game started: Dodge \(' \
+            'score [0-9]+ \(\+[0-9]+\)' 'hit: a bull caught the player' 'ad: rewarded video requested: ready, shown' \
+            'game over: final score [0-9]+, best [0-9]+'; do
+  grep -qE "^\[ *[0-9]+\.[0-9]{2} s\] $line" "$work/out" || { fail "the narration tells \"$line\""; cat "$work/out"; }
+done
+tail -n 1 "$work/out" | grep -qE '^summary: 900 frames, 15.0 s of game time; played Dodge \(final score [0-9]+\); 1 hit; 1 ad request, 1 ad shown; 0 warnings or errors$' ||
+  { fail "the narration ends with its summary"; cat "$work/out"; }
+grep -q '^\[info\]' "$work/out" && fail "the narration shows the raw log"
+expect_exit 2 "--narrate in the window" "$zuro" run --window --narrate
+
 printf '{ "objects": [ { "name": "A", "components": [ { "type": "Probe", "Lable": "x" } ] } ] }' >"$work/bad.json"
 expect_exit 2 "an unknown field" "$zuro" run --headless --scene "$work/bad.json"
 grep -q 'bad.json: \$.objects\[0\].components\[0\].Lable' "$work/out" || fail "the load error names file and path"
