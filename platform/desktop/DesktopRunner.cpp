@@ -31,6 +31,10 @@ using Clock = std::chrono::steady_clock;
 constexpr float kLongestStep = 0.1f;  // a stalled frame steps at most this much game time
 constexpr float kFrameCap = 1.0f / 60;  // without vsync, real-time frames are spaced at least this much
 
+// Taken as the program starts (static initialisation), for the start-up figure of the benchmark.
+const Clock::time_point processStart = Clock::now();
+constexpr int kMenuBuildIndex = 1;
+
 float secondsSince(Clock::time_point start) { return std::chrono::duration<float>(Clock::now() - start).count(); }
 
 // Takes the engine's hooks back when the window goes, whatever way it goes.
@@ -191,6 +195,29 @@ int DesktopRunner::benchmark(engine::Engine& engine, int frames, const std::opti
 
   engine::Log::info("renderer benchmark: " + window.description() + ", " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels, " + std::to_string(frames) + " frames each");
+  // Run from the start-up scene: what the player waits for, from the program's start to the end
+  // of drawing the first frame that shows the menu.
+  auto menuLoaded = [&engine] {
+    for (const auto& scene : engine.scenes())
+      if (scene->buildIndex() == kMenuBuildIndex) return true;
+    return false;
+  };
+  if (engine.activeScene().buildIndex() == 0 && !menuLoaded()) {
+    bool menuDrawn = false;
+    int ticks = 0;
+    engine.onDraw = [&] {
+      drawScene();
+      glFinish();
+      menuDrawn = menuLoaded();
+    };
+    constexpr int kMostTicks = 600;
+    while (!menuDrawn && ticks < kMostTicks) engine.tick(kStep), ++ticks, window.swap();
+    engine.onDraw = nullptr;
+    char startup[160];
+    std::snprintf(startup, sizeof startup, "  %-52s %8.3f ms  (%d frame ticks)", "start-up to the first drawn menu frame",
+                  secondsSince(processStart) * 1000, ticks);
+    engine::Log::info(menuDrawn ? startup : "  the menu was not drawn within 600 frame ticks");
+  }
   const double cleared = measure([&] { renderer.drawCleared(screen); });
   char line[128];
   std::snprintf(line, sizeof line, "  %-52s %8.3f ms a frame", "a cleared screen", cleared);
