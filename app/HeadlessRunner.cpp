@@ -1,5 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <memory>
+
+#include "app/DemoNarrator.h"
 #include "app/SceneSession.h"
 #include "engine/net/HttpGet.h"
 
@@ -10,11 +13,15 @@ int runHeadless(const RunOptions& options) {
   if (session.script()) engine.setInputSource(session.script());
   engine.onInputStep = [&session](std::uint64_t frame) { session.inputStep(frame); };
   const int frames = options.frames.value_or(RunOptions::kHeadlessFrames);
-  for (int frame = 1; frame <= frames; ++frame) {
+  std::unique_ptr<DemoNarrator> narrator = options.narrate ? std::make_unique<DemoNarrator>(stdout) : nullptr;
+  int ran = 0;
+  for (; ran < frames && !engine.quitRequested(); ++ran) {
     // Headless frames wait for no clock: a fetch started in one frame has its answer by the next,
     // so that every run of the same scene and script is the same.
     engine::HttpGet::finishAll();
     engine.tick(options.step());
+    if (narrator) narrator->afterTick(engine);
   }
+  if (narrator) narrator->finish(engine, ran);
   return session.finish() ? 0 : 1;
 }

@@ -10,6 +10,7 @@ const char* const kUsage =
     "       zuro run --headless [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]\n"
     "                [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]\n"
     "                [--device handheld|desktop] [--dump FILE] [--log FILE] [--ad-config-url URL]\n"
+    "                headless only: [--narrate]\n"
     "       zuro run --window [the same options] [--screenshot FILE.png] [--record FILE] [--window-size WxH]\n"
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
     "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
@@ -106,6 +107,8 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       o.adConfigUrl = value();
       if (!o.adConfigUrl->starts_with("http://") && !o.adConfigUrl->starts_with("https://"))
         throw UsageError("--ad-config-url: expected an http:// or https:// URL, found \"" + *o.adConfigUrl + "\"");
+    } else if (flag == "--narrate") {
+      o.narrate = true;
     } else if (flag == "--screenshot") {
       o.screenshot = value();
       windowOnly.push_back(flag);
@@ -126,6 +129,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
   if (o.headless && o.window) throw UsageError("give --headless or --window, not both");
   if (!o.headless && !o.window) throw UsageError("`zuro run` needs --headless or --window");
   if (o.headless && !windowOnly.empty()) throw UsageError(windowOnly.front() + " needs --window");
+  if (o.narrate && !o.headless) throw UsageError("--narrate needs --headless");
   if (o.settings && o.settingsFrom && sameFile(*o.settings, *o.settingsFrom))
     throw UsageError("--settings-from is only read: it cannot be the --settings file the run writes to");
   if (o.record && o.input) throw UsageError("--record writes what the player does: it cannot go with --input");

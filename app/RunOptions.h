@@ -4,6 +4,7 @@
 //            [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]
 //            [--device handheld|desktop]
 //            [--dump FILE] [--log FILE] [--ad-config-url URL]
+//            headless only: [--narrate]
 //            window only: [--screenshot FILE.png] [--record FILE] [--window-size WxH] [--bench]
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,8 @@ struct RunOptions {
   std::optional<engine::DeviceType> device;  // default: handheld headless, desktop in the window
   std::optional<std::string> dump;
   std::optional<std::string> log;
+  // Headless: a line for each event that matters instead of the debug log, and a summary (DemoNarrator).
+  bool narrate = false;
   std::optional<std::string> screenshot;
   std::optional<std::string> record;
   int windowWidth = 540;

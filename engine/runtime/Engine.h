@@ -88,6 +88,10 @@ class Engine : public World {
   // Adds a built scene now and brings it live.
   Scene& addScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
 
+  // The application is asked to end after this frame tick (the runner stops ticking).
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // What components ask of the runtime.
   RoutineHandle startRoutine(Routine routine, std::vector<RoutineHandle>& ownerRoutines) override;
   void stopRoutine(RoutineHandle handle) override;
@@ -131,6 +135,7 @@ class Engine : public World {
   // shared_ptr: its deleter is fixed where the world is made, so the type may stay incomplete here.
   std::shared_ptr<PhysicsWorld> physics_;
   std::shared_ptr<UiPointer> uiPointer_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,28 @@ std::filesystem::path canonical(const std::string& path) {
   return p.empty() ? std::filesystem::path(path).lexically_normal() : p;
 }
 
+// An entry's file, from a plain path or an object { "file": ..., "menu": { key: text } }.
+std::string entryFile(const nlohmann::json& entry, const std::string& list, const JsonPath& at,
+                      std::map<std::string, std::string>& menu) {
+  if (entry.is_string()) return entry.get<std::string>();
+  if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
+    throw LoadError(list + ": " + at.str() + ": expected a scene file path or { \"file\": ..., \"menu\": {...} }, found " +
+                    entry.dump());
+  for (const auto& [key, value] : entry.items())
+    if (key != "file" && key != "menu")
+      throw LoadError(list + ": " + at.key(key).str() + ": unknown key (an entry has \"file\" and \"menu\")");
+  if (entry.contains("menu")) {
+    const nlohmann::json& texts = entry["menu"];
+    if (!texts.is_object()) throw LoadError(list + ": " + at.key("menu").str() + ": expected an object of texts");
+    for (const auto& [key, value] : texts.items()) {
+      if (!value.is_string())
+        throw LoadError(list + ": " + at.key("menu").key(key).str() + ": expected a text, found " + value.dump());
+      menu[key] = value.get<std::string>();
+    }
+  }
+  return entry["file"].get<std::string>();
+}
+
 }  // namespace
 
 BuildList BuildList::load(const std::string& path) {
@@ -38,18 +60,18 @@ BuildList BuildList::load(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   BuildList list;
   const nlohmann::json& scenes = doc["scenes"];
+  std::vector<std::string> givenFiles;  // as the list writes them, for messages
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     const JsonPath at = root.key("scenes").index(i);
-    if (!scenes[i].is_string())
-      throw LoadError(path + ": " + at.str() + ": expected a scene file path, found " + scenes[i].dump());
-    const std::string file = (folder / scenes[i].get<std::string>()).string();
+    std::map<std::string, std::string> menu;
+    const std::string& given = givenFiles.emplace_back(entryFile(scenes[i], path, at, menu));
+    const std::string file = (folder / given).string();
     const std::string name = nameInFile(file);
     for (std::size_t earlier = 0; earlier < list.entries_.size(); ++earlier)
       if (list.entries_[earlier].name == name)
-        throw LoadError(path + ": " + at.str() + ": the scene \"" + name + "\" (" + scenes[i].get<std::string>() +
-                        ") has the name of " + root.key("scenes").index(earlier).str() + " (" +
-                        scenes[earlier].get<std::string>() + "): scenes are loaded by name, so names must differ");
-    list.add(name, file);
+        throw LoadError(path + ": " + at.str() + ": the scene \"" + name + "\" (" + given + ") has the name of " +
+                        root.key("scenes").index(earlier).str() + " (" + givenFiles[earlier] + "): scenes are loaded by name, so names must differ");
+    list.add(name, file, std::move(menu));
   }
   return list;
 }

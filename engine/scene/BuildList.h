@@ -4,6 +4,9 @@
 // name up to the first dot ("Dodge.json" -> "Dodge"). Two scenes of one name
 // are refused, so that a name designates one file.
 //   { "scenes": ["Startup.json", "Menu.json", "Dodge.json"] }   (paths relative to the list)
+// An entry may also be an object with the file and texts that the menu shows for it:
+//   { "file": "Dodge.json", "menu": { "section": "games", "title": "Dodge" } }
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +18,15 @@ class BuildList {
   struct Entry {
     std::string name;
     std::string path;
+    // The entry's "menu" texts, by key; empty for an entry given as a plain path.
+    std::map<std::string, std::string> menu;
   };
 
   // Throws LoadError naming the file and JSON path (two scenes of one name included).
   static BuildList load(const std::string& path);
-  void add(std::string name, std::string path) { entries_.push_back({std::move(name), std::move(path)}); }
+  void add(std::string name, std::string path, std::map<std::string, std::string> menu = {}) {
+    entries_.push_back({std::move(name), std::move(path), std::move(menu)});
+  }
 
   const std::vector<Entry>& entries() const { return entries_; }
   std::size_t size() const { return entries_.size(); }

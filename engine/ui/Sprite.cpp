@@ -16,7 +16,11 @@ namespace {
 constexpr int kShapeSize = 128;  // pixels of the round shapes, enough for a smooth edge
 constexpr int kSolidSize = 32;
 constexpr float kRingInnerRadius = 0.75f;    // of the outer radius
-constexpr float kCornerRadius = 0.25f;       // of the rounded rectangle's side
+// The rounded rectangle is drawn nine-sliced at two pixels per logical pixel, so that its
+// corners stay sharp on windows up to twice the logical size: a radius of 32 logical pixels.
+constexpr int kRoundedSize = 256;
+constexpr int kCornerRadius = 64;
+constexpr float kRoundedPixelsPerUnit = 2;
 
 // A shape given by its signed distance in pixels from a pixel centre to the
 // outline (positive inside); one pixel of soft edge.
@@ -34,6 +38,8 @@ struct Shape {
   std::string name;
   int size;
   std::vector<std::uint8_t> alpha;
+  int border = 0;
+  float pixelsPerUnit = 1;
 };
 
 std::vector<Shape> builtInShapes() {
@@ -46,14 +52,15 @@ std::vector<Shape> builtInShapes() {
                       const float d = fromCentre(x, y);
                       return std::min(half - d, d - half * kRingInnerRadius);
                     })});
-  shapes.push_back({"RoundedRect", kShapeSize, rasterize(kShapeSize, [&](float x, float y) {
+  const float roundedHalf = kRoundedSize / 2.0f;
+  shapes.push_back({"RoundedRect", kRoundedSize, rasterize(kRoundedSize, [&](float x, float y) {
                       // Distance to a box whose corners are rounded by radius r.
-                      const float r = kShapeSize * kCornerRadius;
-                      const float qx = std::fabs(x - half) - (half - r);
-                      const float qy = std::fabs(y - half) - (half - r);
+                      const float r = kCornerRadius;
+                      const float qx = std::fabs(x - roundedHalf) - (roundedHalf - r);
+                      const float qy = std::fabs(y - roundedHalf) - (roundedHalf - r);
                       const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
                       return r - outside - std::min(std::max(qx, qy), 0.0f);
-                    })});
+                    }), kCornerRadius, kRoundedPixelsPerUnit});
   return shapes;
 }
 
@@ -62,8 +69,10 @@ const std::vector<std::shared_ptr<const Sprite>>& registry() {
   static const std::vector<std::shared_ptr<const Sprite>> sprites = [] {
     std::vector<std::shared_ptr<const Sprite>> list;
     for (Shape& s : builtInShapes()) {
-      list.push_back(std::make_shared<const Sprite>(s.name + " (Compressed)", s.size, s.size, false, s.alpha));
-      list.push_back(std::make_shared<const Sprite>(s.name, s.size, s.size, true, std::move(s.alpha)));
+      list.push_back(std::make_shared<const Sprite>(s.name + " (Compressed)", s.size, s.size, false, s.alpha, s.border,
+                                                    s.pixelsPerUnit));
+      list.push_back(
+          std::make_shared<const Sprite>(s.name, s.size, s.size, true, std::move(s.alpha), s.border, s.pixelsPerUnit));
     }
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->name() < b->name(); });
     return list;
@@ -73,11 +82,23 @@ const std::vector<std::shared_ptr<const Sprite>>& registry() {
 
 }  // namespace
 
-Sprite::Sprite(std::string name, int width, int height, bool readable, std::vector<std::uint8_t> alpha)
-    : name_(std::move(name)), width_(width), height_(height), readable_(readable), alpha_(std::move(alpha)) {
+Sprite::Sprite(std::string name, int width, int height, bool readable, std::vector<std::uint8_t> alpha, int border,
+               float pixelsPerUnit)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      readable_(readable),
+      border_(border),
+      pixelsPerUnit_(pixelsPerUnit),
+      alpha_(std::move(alpha)) {
   if (width <= 0 || height <= 0 || alpha_.size() != static_cast<std::size_t>(width) * height)
     throw std::invalid_argument("sprite \"" + name_ + "\": expected " + std::to_string(width) + " x " +
                                 std::to_string(height) + " alpha values, found " + std::to_string(alpha_.size()));
+  if (border < 0 || 2 * border > std::min(width, height))
+    throw std::invalid_argument("sprite \"" + name_ + "\": a border of " + std::to_string(border) +
+                                " pixels does not fit " + std::to_string(width) + " x " + std::to_string(height));
+  if (!(pixelsPerUnit > 0))
+    throw std::invalid_argument("sprite \"" + name_ + "\": pixels per unit must be above 0");
 }
 
 float Sprite::alphaAt(Vector2 uv) const {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Routine.h"
+#include "games/shell/RoundScore.h"
 
 namespace engine {
 class Text;
@@ -22,7 +23,7 @@ class ProjectileGenerator;
 class Zuro_Controller;
 class Zuro_Spawn;
 
-class GameSettings_BombArena : public engine::Component {
+class GameSettings_BombArena : public engine::Component, public RoundScore {
   ZURO_COMPONENT(GameSettings_BombArena)
 
  public:
@@ -44,6 +45,8 @@ class GameSettings_BombArena : public engine::Component {
 
   std::int32_t survivedSeconds() const { return survived_; }
   bool playing() const { return playing_; }
+  // The seconds survived, for the end panel and the stored best.
+  std::int32_t roundScore() const override { return survived_; }
 
   // Minutes and seconds, two digits each at the least: 75 gives "01:15".
   static std::string formatClock(std::int32_t seconds);

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Routine.h"
+#include "games/shell/RoundScore.h"
 
 namespace engine {
 class Text;
@@ -20,7 +21,7 @@ namespace Velk::ZURO_KIT {
 class Zuro_Controller;
 class Zuro_Spawn;
 
-class GameSettings_Dodge : public engine::Component {
+class GameSettings_Dodge : public engine::Component, public RoundScore {
   ZURO_COMPONENT(GameSettings_Dodge)
 
  public:
@@ -50,6 +51,8 @@ class GameSettings_Dodge : public engine::Component {
   std::int32_t currentScore() const { return currentScore_; }
   std::int32_t currentTime() const { return currentTime_; }
   bool defeated() const { return defeated_; }
+  // The score so far, for the end panel and the stored best.
+  std::int32_t roundScore() const override { return currentScore_; }
 
   void start() override;
 

@@ -10,6 +10,8 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/storage/Settings.h"
+#include "games/shell/PlayerSettings.h"
 #include "platform/desktop/SoundBank.h"
 
 namespace desktop {
@@ -111,6 +113,10 @@ void AudioOutput::start(Voice& voice, engine::AudioSource& source) {
 
 void AudioOutput::update() {
   if (!open_) return;
+  // The player's switches: looping sources are the music, the others the sounds.
+  const engine::Settings& stored = engine::Engine::current().settings();
+  const bool music = Velk::ZURO_KIT::PlayerSettings::isOn(stored, Velk::ZURO_KIT::PlayerSettings::kMusic);
+  const bool sound = Velk::ZURO_KIT::PlayerSettings::isOn(stored, Velk::ZURO_KIT::PlayerSettings::kSound);
   std::vector<engine::AudioSource*> sources;
   engine::Engine::current().forEachComponent([&](engine::Component& c) {
     if (auto* s = dynamic_cast<engine::AudioSource*>(&c)) sources.push_back(s);
@@ -138,7 +144,8 @@ void AudioOutput::update() {
       if (voice->paused) Mix_Pause(voice->channel);
       else Mix_Resume(voice->channel);
     }
-    Mix_Volume(voice->channel, source->mute ? 0 : static_cast<int>(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    const bool silenced = source->mute || !(source->loop ? music : sound);
+    Mix_Volume(voice->channel, silenced ? 0 : static_cast<int>(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   }
   // Sources that are gone, or stopped: their voices end.
   std::erase_if(voices_, [&](Voice& v) {

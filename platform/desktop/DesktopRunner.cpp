@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/UiPointer.h"
 #include "platform/desktop/AdCard.h"
+#include "games/shell/PlayerSettings.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/BenchmarkScene.h"
 #include "platform/desktop/DebugOverlay.h"
@@ -30,6 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kLongestStep = 0.1f;  // a stalled frame steps at most this much game time
 constexpr float kFrameCap = 1.0f / 60;  // without vsync, real-time frames are spaced at least this much
+
+// Taken as the program starts (static initialisation), for the start-up figure of the benchmark.
+const Clock::time_point processStart = Clock::now();
+constexpr int kMenuBuildIndex = 1;
 
 float secondsSince(Clock::time_point start) { return std::chrono::duration<float>(Clock::now() - start).count(); }
 
@@ -118,7 +123,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
   bool shown = false;  // the last frame drawn has been swapped to the screen (and its pixels are gone)
   int frames = 0;
   Clock::time_point last = Clock::now();
-  while (open && (!options.frames || frames < *options.frames)) {
+  while (open && !engine.quitRequested() && (!options.frames || frames < *options.frames)) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) open = false;
@@ -135,10 +140,11 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     shake.update(real);
     debug.frameTime(real);
     engine.tick(step);
-    shake.follow(engine.input().vibrationCount());
+    shake.follow(engine.input().vibrationCount(),
+                 Velk::ZURO_KIT::PlayerSettings::isOn(engine.settings(), Velk::ZURO_KIT::PlayerSettings::kVibration));
     ++frames;
     shown = false;
-    if (options.frames && frames >= *options.frames) break;
+    if ((options.frames && frames >= *options.frames) || engine.quitRequested()) break;
     window.swap();
     shown = true;
     if (!window.vsync() && !scripted) {
@@ -196,6 +202,29 @@ int DesktopRunner::benchmark(engine::Engine& engine, int frames, const std::opti
 
   engine::Log::info("renderer benchmark: " + window.description() + ", " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels, " + std::to_string(frames) + " frames each");
+  // Run from the start-up scene: what the player waits for, from the program's start to the end
+  // of drawing the first frame that shows the menu.
+  auto menuLoaded = [&engine] {
+    for (const auto& scene : engine.scenes())
+      if (scene->buildIndex() == kMenuBuildIndex) return true;
+    return false;
+  };
+  if (engine.activeScene().buildIndex() == 0 && !menuLoaded()) {
+    bool menuDrawn = false;
+    int ticks = 0;
+    engine.onDraw = [&] {
+      drawScene();
+      glFinish();
+      menuDrawn = menuLoaded();
+    };
+    constexpr int kMostTicks = 600;
+    while (!menuDrawn && ticks < kMostTicks) engine.tick(kStep), ++ticks, window.swap();
+    engine.onDraw = nullptr;
+    char startup[160];
+    std::snprintf(startup, sizeof startup, "  %-52s %8.3f ms  (%d frame ticks)", "start-up to the first drawn menu frame",
+                  secondsSince(processStart) * 1000, ticks);
+    engine::Log::info(menuDrawn ? startup : "  the menu was not drawn within 600 frame ticks");
+  }
   const double cleared = measure([&] { renderer.drawCleared(screen); });
   char line[128];
   std::snprintf(line, sizeof line, "  %-52s %8.3f ms a frame", "a cleared screen", cleared);

@@ -5,8 +5,8 @@
 
 namespace desktop {
 
-void ScreenShake::follow(int vibrationCount) {
-  if (vibrationCount > seen_) {
+void ScreenShake::follow(int vibrationCount, bool enabled) {
+  if (enabled && vibrationCount > seen_) {
     left_ = kSeconds;
     elapsed_ = 0;
   }

@@ -9,8 +9,9 @@ class ScreenShake {
  public:
   static constexpr float kSeconds = 0.3f;
 
-  // Called with the engine's running count of vibration requests; a new request restarts the shake.
-  void follow(int vibrationCount);
+  // Called with the engine's running count of vibration requests; a new request restarts the
+  // shake, unless the player has switched vibration off.
+  void follow(int vibrationCount, bool enabled = true);
   void update(float seconds);
   bool shaking() const { return left_ > 0; }
   // Offset of the picture in window pixels, for a picture `size` pixels tall.

@@ -40,6 +40,26 @@ void UiRenderer::drawText(const std::string& text, const UiTextStyle& style, con
   }
 }
 
+void UiRenderer::drawSprite(const std::shared_ptr<const engine::Sprite>& sprite, const std::optional<engine::ImageSlices>& slices,
+                            const Vector3 corners[4], Vector2 size, Color color) {
+  batch_.setTexture(sprite ? textures_.sprite(sprite) : textures_.white());
+  if (!slices || size.x <= 0 || size.y <= 0) {
+    batch_.quad(corners, {0, 0}, {1, 1}, color);
+    return;
+  }
+  const Vector3 across = (corners[3] - corners[0]) / size.x;
+  const Vector3 upward = (corners[1] - corners[0]) / size.y;
+  auto at = [&](float x, float y) { return corners[0] + across * x + upward * y; };
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const float x0 = slices->x[column], x1 = slices->x[column + 1];
+      const float y0 = slices->y[row], y1 = slices->y[row + 1];
+      if (x1 <= x0 || y1 <= y0) continue;
+      const Vector3 piece[4] = {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
+      batch_.quad(piece, {slices->u[column], slices->v[row]}, {slices->u[column + 1], slices->v[row + 1]}, color);
+    }
+}
+
 void UiRenderer::draw(const engine::UiPointer& pointer, float width, float height, float pixelScale) {
   const std::vector<UiElement> elements = gatherUi(pointer, pixelScale);
   elements_ = static_cast<int>(elements.size());
@@ -50,8 +70,7 @@ void UiRenderer::draw(const engine::UiPointer& pointer, float width, float heigh
   batch_.setTransform(Matrix4::screen(width, height));
   for (const UiElement& e : elements) {
     if (e.image) {
-      batch_.setTexture(e.image->sprite ? textures_.sprite(e.image->sprite) : textures_.white());
-      batch_.quad(e.corners, {0, 0}, {1, 1}, e.color);
+      drawSprite(e.image->sprite, e.image->slices(e.size), e.corners, e.size, e.color);
     } else {
       drawText(e.text->text, e.style, e.corners, e.size, e.pixelsPerUnit);
     }
@@ -77,8 +96,8 @@ void UiRenderer::drawToast(const ToastOverlay& toasts, float width, float height
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   batch_.setTransform(Matrix4::screen(width, height));
   const std::shared_ptr<const engine::Sprite> rounded = engine::Sprite::find("RoundedRect");
-  batch_.setTexture(rounded ? textures_.sprite(rounded) : textures_.white());
-  batch_.quad(corners, {0, 0}, {1, 1}, Color(0.1f, 0.1f, 0.1f, 0.8f * opacity));
+  drawSprite(rounded, rounded ? engine::ImageSlices::of(*rounded, 1, size) : std::nullopt, corners, size,
+             Color(0.1f, 0.1f, 0.1f, 0.8f * opacity));
   drawText(message, {FontLibrary::kDefaultFont, kFontSize, 0.5f, 0.5f, Color(1, 1, 1, opacity)}, corners, size, pixelScale);
   batch_.flush();
 }

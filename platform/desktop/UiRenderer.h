@@ -3,11 +3,14 @@
 // gatherUi lists it: images as their sprite (a plain rectangle without one) in
 // their colour, texts wrapped in their rectangle. Also draws toasts and the
 // debug overlay's panel.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiPointer.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/TextureLibrary.h"
@@ -39,6 +42,10 @@ class UiRenderer {
   // bottom-right) are given; `pixelsPerUnit` sets the raster size.
   void drawText(const std::string& text, const UiTextStyle& style, const engine::Vector3 corners[4], engine::Vector2 size,
                 float pixelsPerUnit);
+
+  // A sprite (a plain rectangle without one) over the corners, nine-sliced when slices are given.
+  void drawSprite(const std::shared_ptr<const engine::Sprite>& sprite, const std::optional<engine::ImageSlices>& slices,
+                  const engine::Vector3 corners[4], engine::Vector2 size, engine::Color color);
 
   TextureLibrary& textures_;
   VertexBatch& batch_;

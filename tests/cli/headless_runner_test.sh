@@ -32,6 +32,25 @@ grep -qx '\[info\] probe P hit @3' "$work/out" || { fail "probe line without arg
 cmp -s "$work/a.json" "$work/b.json" || fail "two identical runs give different dumps"
 grep -q '"path": "P"' "$work/a.json" || fail "the dump lists the object's path"
 
+# Escape goes from a game to the start-up scene, which brings the menu; in the menu it ends the run.
+printf '3 key down Escape\n4 key up Escape\n8 key down Escape\n9 key up Escape\n12 call Start-up Probe.Event after\n' >"$work/back.input"
+expect_exit 0 "the back button" "$zuro" run --headless --scene "$content/scenes/Dodge.json" --build "$content/build.json" --frames 20 --input "$work/back.input"
+grep -qx '\[info\] back: loading build index 0' "$work/out" || { fail "back from a game loads build index 0"; cat "$work/out"; }
+grep -qx '\[info\] back: leaving from the menu' "$work/out" || { fail "back in the menu ends the run"; cat "$work/out"; }
+grep -q 'probe .* after' "$work/out" && fail "the run went on after leaving from the menu"
+
+# The narrated demo (./play without a display): one line per event, the raw log kept off, a summary last.
+expect_exit 0 "the narrated demo" "$zuro" run --headless --frames 900 --input "$content/demo.input" --narrate
+for line in 'scene loaded: Menu \(build index 1\)' 'scene loaded: Dodge \(build index 2\)' 'game started: Dodge \(' \
+            'score [0-9]+ \(\+[0-9]+\)' 'hit: a bull caught the player' 'ad: rewarded video shown' \
+            'game over: final score [0-9]+, best [0-9]+'; do
+  grep -qE "^\[ *[0-9]+\.[0-9]{2} s\] $line" "$work/out" || { fail "the narration tells \"$line\""; cat "$work/out"; }
+done
+tail -n 1 "$work/out" | grep -qE '^summary: 900 frames, 15.0 s of game time; played Dodge \(final score [0-9]+\); 1 hit; [0-9]+ ad requests?, [0-9]+ ads? shown; 0 warnings or errors$' ||
+  { fail "the narration ends with its summary"; cat "$work/out"; }
+grep -q '^\[info\]' "$work/out" && fail "the narration shows the raw log"
+expect_exit 2 "--narrate in the window" "$zuro" run --window --narrate
+
 printf '{ "objects": [ { "name": "A", "components": [ { "type": "Probe", "Lable": "x" } ] } ] }' >"$work/bad.json"
 expect_exit 2 "an unknown field" "$zuro" run --headless --scene "$work/bad.json"
 grep -q 'bad.json: \$.objects\[0\].components\[0\].Lable' "$work/out" || fail "the load error names file and path"

@@ -24,6 +24,7 @@
 #include "kit/hazards/ExplosionLine.h"
 #include "kit/spawn/Zuro_Spawn.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -33,6 +34,7 @@ constexpr float kStep = 1.0f / 60;
 
 struct ArenaRig {
   ArenaRig() {
+    engine.setSettings(settings.make());
     for (const char* sound : {"Beep", "Boom", "Step", "Hit", "Lose", "Music"}) engine::AudioClip::define(sound, 0.5f);
     engine.buildList().add("BombArena", kScene);
     engine.loadSceneFileNow(kScene, 0);
@@ -56,6 +58,7 @@ struct ArenaRig {
   }
 
   testing_support::LogCapture log;
+  testing_support::ScratchSettings settings;  // before the engine, which writes to them to the end
   engine::Engine engine;
   ads::SimulatedAdsSDK* provider = nullptr;
 };

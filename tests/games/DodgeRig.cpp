@@ -25,6 +25,7 @@ class DodgeRig::RelativeInput : public engine::InputSource {
 };
 
 DodgeRig::DodgeRig(Ads ads) {
+  engine.setSettings(settings_.make());
   // The application's synthesised sounds that the scene names (the window defines them at start).
   for (const char* sound : {"Coin", "Hit", "Lose", "Music", "Win"}) engine::AudioClip::define(sound, 0.5f);
   engine.buildList().add("Dodge", kScene);

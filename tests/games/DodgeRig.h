@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -50,6 +51,7 @@ class DodgeRig {
   ads::RecordingAnalytics* analytics = nullptr;
 
   testing_support::LogCapture log;
+  testing_support::ScratchSettings settings_;  // before the engine, which writes to them to the end
   engine::Engine engine;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "ads/AdRequestAndPlay.h"
 #include "ads/gdt/GDTSDK.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/debug/ScriptCommands.h"
 #include "engine/net/HttpGet.h"
 
@@ -15,6 +16,10 @@ namespace Velk::ZURO_KIT {
 
 ShellRig::ShellRig(const std::string& buildList) {
   engine.buildList() = engine::BuildList::load(buildList);
+  engine.setSettings(settings_.make());
+  // The application's synthesised sounds that the scenes name (the window defines them at start).
+  for (const char* sound : {"Step", "Hit", "Coin", "Win", "Lose", "Music", "Beep", "Boom"})
+    engine::AudioClip::define(sound, 0.5f);
   engine.onInputStep = [this](std::uint64_t frame) {
     if (input_) engine::runScriptCommands(engine, input_->script(), static_cast<int>(frame));
   };
@@ -79,22 +84,23 @@ class TestFolder {
   std::filesystem::path path_;
 };
 
-std::string writeFile(const std::string& name, const std::string& text) {
+}  // namespace
+
+std::string writeTestFile(const std::string& name, const std::string& text) {
   static const TestFolder folder;
   const std::string path = folder.file(name);
   std::ofstream(path) << text;
   return path;
 }
-}  // namespace
 
 std::string writeSceneFile(const std::string& name, const std::string& body) {
-  return writeFile(name + ".json", R"({ "name": ")" + name + R"(", )" + body + " }");
+  return writeTestFile(name + ".json", R"({ "name": ")" + name + R"(", )" + body + " }");
 }
 
 std::string writeBuildList(const std::string& name, const std::vector<std::string>& scenePaths) {
   std::string list;
   for (const std::string& path : scenePaths) list += (list.empty() ? "\"" : ", \"") + path + "\"";
-  return writeFile(name + ".build.json", R"({ "scenes": [ )" + list + " ] }");
+  return writeTestFile(name + ".build.json", R"({ "scenes": [ )" + list + " ] }");
 }
 
 }  // namespace Velk::ZURO_KIT

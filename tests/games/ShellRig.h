@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/input/InputScript.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchSettings.h"
 
 namespace Velk::ZURO_KIT {
 
@@ -40,6 +41,7 @@ class ShellRig {
 
   testing_support::LogCapture log;
   ads::AdConfigService adConfig{ZURO_SOURCE_DIR "/content/adconfig", 0};
+  testing_support::ScratchSettings settings_;  // before the engine, which writes to them to the end
   engine::Engine engine;
 
  private:
@@ -49,6 +51,8 @@ class ShellRig {
 // Files in a temporary folder of the test process; each returns its path. A scene file
 // holds `{ "name": name, body }`, body being e.g. `"objects": [ ... ]`.
 std::string writeSceneFile(const std::string& name, const std::string& body);
+// Any file of the test process's folder, by file name.
+std::string writeTestFile(const std::string& name, const std::string& text);
 std::string writeBuildList(const std::string& name, const std::vector<std::string>& scenePaths);
 
 }  // namespace Velk::ZURO_KIT

@@ -51,12 +51,20 @@ TEST(StartupScene, BringsTheKeptAdManagerAndAddsTheMenuWithAButtonPerScene) {
   EXPECT_EQ(manager->adsSdk.get(), manager->sceneObject().children()[0]->getComponent<ads::AdsSDKBase>());
   EXPECT_NE(manager->gameAnalytics.get(), nullptr);
 
-  // The menu's list is the build list, so button i is captioned with the scene of build index i.
+  // The menu's list is the build list: button i is named after the scene of build index i and
+  // captioned with its title; the start-up scene and the menu are not shown.
   const engine::SceneObject* buttons = rig.find("Canvas/Menu/Buttons");
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(childNames(*buttons), buildNames(rig.engine.buildList()));
-  for (const auto& button : buttons->children())
-    EXPECT_EQ(button->getComponentInChildren<engine::Text>()->text, button->name());
+  for (const auto& button : buttons->children()) {
+    const engine::BuildList::Entry& entry = *rig.engine.buildList().at(*rig.engine.buildList().indexOf(button->name()));
+    const bool shown = entry.menu.at("section") != "hidden";
+    EXPECT_EQ(button->activeSelf(), shown) << button->name();
+    if (shown) EXPECT_EQ(button->getComponentInChildren<engine::Text>()->text, entry.menu.at("title"));
+  }
+  EXPECT_FALSE(rig.find("Canvas/Menu/Buttons/Startup")->activeSelf());
+  EXPECT_FALSE(rig.find("Canvas/Menu/Buttons/Menu")->activeSelf());
+  EXPECT_TRUE(rig.find("Canvas/Menu/Buttons/Dodge/Rule")->activeSelf());
   EXPECT_TRUE(rig.lines(engine::LogLevel::Warning).empty()) << rig.lines(engine::LogLevel::Warning).front();
   EXPECT_TRUE(rig.lines(engine::LogLevel::Error).empty()) << rig.lines(engine::LogLevel::Error).front();
 }

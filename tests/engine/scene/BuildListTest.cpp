@@ -1,5 +1,6 @@
 // The build list knows scenes by their own "name" (then by file name), refuses
-// two scenes of one name, and a restart reloads exactly the running scene's file.
+// two scenes of one name, keeps an entry's menu texts, and a restart reloads exactly
+// the running scene's file.
 #include "engine/scene/BuildList.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,39 @@ TEST_F(BuildListFiles, TwoScenesOfOneNameAreRefusedNamingTheFileAndBothEntries) 
       EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
       EXPECT_NE(message.find(c.first), std::string::npos) << message;
       EXPECT_NE(message.find(c.second), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(BuildListFiles, AnEntryMayCarryMenuTextsAndIsRefusedWhenMalformed) {
+  write("Dodge.json", R"({ "objects": [] })");
+  write("Demo.json", R"({ "objects": [] })");
+  const std::string good = write("good.json", R"({ "scenes": [
+      { "file": "Dodge.json", "menu": { "section": "games", "title": "Dodge" } }, "Demo.json" ] })");
+  const BuildList built = BuildList::load(good);
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built.at(0)->name, "Dodge");
+  EXPECT_EQ(built.at(0)->path, (folder / "Dodge.json").string());
+  EXPECT_EQ(built.at(0)->menu, (std::map<std::string, std::string>{{"section", "games"}, {"title", "Dodge"}}));
+  EXPECT_TRUE(built.at(1)->menu.empty());
+
+  struct Case {
+    const char* entry;
+    const char* message;
+  };
+  for (const Case& c : {Case{R"({ "menu": {} })", "$.scenes[0]: expected a scene file path or"},
+                        Case{R"({ "file": 3 })", "$.scenes[0]: expected a scene file path or"},
+                        Case{R"({ "file": "Dodge.json", "menu": "games" })", "$.scenes[0].menu: expected an object of texts"},
+                        Case{R"({ "file": "Dodge.json", "menu": { "title": 1 } })", "$.scenes[0].menu.title: expected a text, found 1"},
+                        Case{R"({ "file": "Dodge.json", "card": {} })", "$.scenes[0].card: unknown key"},
+                        Case{"7", "$.scenes[0]: expected a scene file path or"}}) {
+    SCOPED_TRACE(c.entry);
+    const std::string file = write("bad.json", std::string(R"({ "scenes": [ )") + c.entry + " ] }");
+    try {
+      BuildList::load(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(file + ": " + c.message), std::string::npos) << e.what();
     }
   }
 }

@@ -161,6 +161,49 @@ TEST(UiSprite, BuiltInShapes) {
 TEST(UiSprite, RefusesPixelsThatDoNotMatchItsSize) {
   EXPECT_THROW(Sprite("Bad", 2, 2, true, {255, 255, 255}), std::invalid_argument);
   EXPECT_THROW(Sprite("Empty", 0, 0, true, {}), std::invalid_argument);
+  EXPECT_THROW(Sprite("Wide border", 4, 4, true, std::vector<std::uint8_t>(16), 3), std::invalid_argument);
+  EXPECT_THROW(Sprite("Flat", 4, 4, true, std::vector<std::uint8_t>(16), 1, 0), std::invalid_argument);
+}
+
+// The rounded rectangle keeps its corners at any size: only its middle stretches.
+TEST(UiSprite, ABorderedSpriteIsSlicedSoItsCornersKeepTheirSize) {
+  const std::shared_ptr<const Sprite> rounded = Sprite::find("RoundedRect");
+  ASSERT_NE(rounded, nullptr);
+  ASSERT_GT(rounded->border(), 0);
+  const float corner = rounded->border() / rounded->pixelsPerUnit();
+  const float u = static_cast<float>(rounded->border()) / rounded->width();
+  struct Case {
+    Vector2 size;
+    float scale;
+    float cut;  // the border on screen
+  };
+  for (const Case& c : {Case{{900, 160}, 1, corner}, Case{{900, 160}, 2, 2 * corner}, Case{{40, 20}, 1, 10},
+                        Case{{900, 160}, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.size.x) + " x " + std::to_string(c.size.y) + " at " + std::to_string(c.scale));
+    const std::optional<ImageSlices> slices = ImageSlices::of(*rounded, c.scale, c.size);
+    ASSERT_TRUE(slices.has_value());
+    EXPECT_FLOAT_EQ(slices->x[1], c.cut);
+    EXPECT_FLOAT_EQ(slices->x[2], c.size.x - c.cut);
+    EXPECT_FLOAT_EQ(slices->y[1], c.cut);
+    EXPECT_FLOAT_EQ(slices->y[3], c.size.y);
+    EXPECT_FLOAT_EQ(slices->u[1], u);
+    EXPECT_FLOAT_EQ(slices->v[2], 1 - u);
+    // The middle of the rectangle is the middle of the sprite; a corner point is the sprite's corner.
+    EXPECT_NEAR(slices->uvAt({c.size.x / 2, c.size.y / 2}).x, 0.5f, kTolerance);
+    if (c.cut > 0) EXPECT_NEAR(slices->uvAt({c.cut / 2, c.cut / 2}).x, u / 2, kTolerance);
+  }
+  EXPECT_FALSE(ImageSlices::of(*Sprite::find("Circle"), 1, {900, 160}).has_value()) << "no border: stretched whole";
+
+  // An alpha hit test follows the slices: a wide button's corner is outside, its straight edge inside.
+  Engine engine;
+  SceneObject& canvas = canvasObject("Canvas", 0);
+  SceneObject& button = imageObject("Wide", canvas, {500, 100}, {900, 160});
+  Image& image = *button.getComponent<Image>();
+  image.sprite = rounded;
+  image.setAlphaHitTestMinimumThreshold(0.5f);
+  EXPECT_FALSE(image.passesHitTest({51, 21})) << "the rounded corner";
+  EXPECT_TRUE(image.passesHitTest({100, 21})) << "the bottom edge, beside the corner";
+  EXPECT_TRUE(image.passesHitTest({51, 100})) << "the left edge";
 }
 
 // ---------------------------------------------------------------- hit test order
