@@ -84,6 +84,7 @@ std::string MenuTitleScreen::bestText(std::int32_t buildIndex) const {
   if (!entry) return "";
   const engine::Settings& stored = engine.settings();
   const std::string record = textOr(entry->menu, "record", "points");
+  if (record == "none") return "";  // a game that keeps no record
   if (record == "level") return "LEVEL " + std::to_string(stored.getInt("CurrentLevel", 1));
   const std::optional<std::int32_t> best = StoredBest::read(stored, entry->name);
   if (!best) return "NOT PLAYED";
