@@ -10,5 +10,8 @@ int runHeadless(const RunOptions& options) {
   engine.onInputStep = [&session](std::uint64_t frame) { session.inputStep(frame); };
   const int frames = options.frames.value_or(RunOptions::kHeadlessFrames);
   for (int frame = 1; frame <= frames; ++frame) engine.tick(options.step());
-  return session.finish() ? 0 : 1;
+  // The run goes to its end (and writes its dump) even when a script line could not run.
+  const bool finished = session.finish();
+  if (session.scriptLineFailed()) return 2;
+  return finished ? 0 : 1;
 }

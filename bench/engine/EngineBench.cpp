@@ -135,7 +135,7 @@ void BM_CloneTemplate(benchmark::State& state) {
   }
   root.setActive(false);  // a template is not updated
   for (auto _ : state) {
-    SceneObject& copy = engine.instantiate(root, Vector3(1, 0, 0), Quaternion::identity());
+    SceneObject& copy = *engine.instantiate(root, Vector3(1, 0, 0), Quaternion::identity());
     benchmark::DoNotOptimize(&copy);
     state.PauseTiming();
     engine.destroy(copy);

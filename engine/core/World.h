@@ -40,7 +40,7 @@ class World {
   void destroy(Component& component, float delay = 0);
   void dontDestroyOnLoad(SceneObject& object);
   SceneObject* find(std::string_view name) const;
-  std::size_t liveObjectCount() const;
+  std::size_t liveObjectCount() const { return liveObjects_; }
   // Live components in creation order (destroyed ones are skipped).
   template <class F>
   void forEachComponent(F&& f) const {
@@ -60,6 +60,7 @@ class World {
   // ---- asked by objects and components ----
   void componentAdded(Component& component);
   void componentGone(Component& component);
+  void liveObjectGone() { --liveObjects_; }
   void activeChanged(SceneObject& object);
 
   // Provided by the runtime: timed routines and scheduled calls, and the game clock.
@@ -111,6 +112,7 @@ class World {
   std::unique_ptr<Scene> keptScene_;  // objects kept across scene loads
   Scene* activeScene_ = nullptr;
   std::vector<Component*> components_;
+  std::size_t liveObjects_ = 0;
   bool componentsHaveGaps_ = false;
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
