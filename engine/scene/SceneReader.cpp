@@ -67,6 +67,7 @@ class SceneReader::Builder : public LoadContext {
     for (PendingInstance& i : instances_) {
       within_ = i.templateRoot;
       i.copy.copyValues();
+      i.copy = TreeCopy{};  // its map is done with: freed now, not with the whole load
       if (i.spec->contains("overrides")) applyOverrides(*i.object, (*i.spec)["overrides"], i.path.key("overrides"));
     }
     within_ = nullptr;
