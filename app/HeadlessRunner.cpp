@@ -23,5 +23,8 @@ int runHeadless(const RunOptions& options) {
     if (narrator) narrator->afterTick(engine);
   }
   if (narrator) narrator->finish(engine, ran);
-  return session.finish() ? 0 : 1;
+  // The run goes to its end (and writes its dump) even when a script line could not run.
+  const bool finished = session.finish();
+  if (session.scriptLineFailed()) return 2;
+  return finished ? 0 : 1;
 }

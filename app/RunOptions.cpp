@@ -28,6 +28,8 @@ std::string defaultBuildList() { return defaultContentDir() + "/build.json"; }
 
 namespace {
 
+constexpr const char* kDtRange = "0.0001 to 1";
+
 template <class T>
 T parseNumber(const std::string& flag, const std::string& text) {
   T value{};
@@ -80,7 +82,8 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       if (*o.frames < 0) throw UsageError("--frames: expected 0 or more");
     } else if (flag == "--dt") {
       o.dt = parseNumber<float>(flag, value());
-      if (!std::isfinite(*o.dt) || *o.dt <= 0) throw UsageError("--dt: expected a number of seconds above 0");
+      if (!(*o.dt >= RunOptions::kMinimumDt && *o.dt <= RunOptions::kMaximumDt))
+        throw UsageError("--dt: expected " + std::string(kDtRange) + " seconds, found \"" + args[i] + "\"");
     } else if (flag == "--seed") {
       o.seed = parseNumber<std::uint32_t>(flag, value());
     } else if (flag == "--input") {

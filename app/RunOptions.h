@@ -52,6 +52,10 @@ struct RunOptions {
 
   static constexpr int kHeadlessFrames = 600;
   static constexpr float kDefaultDt = 1.0f / 60.0f;
+  // --dt: a frame step of game loops, not a way to jump through time (the fixed steps catch up
+  // at most 1/3 s per tick anyway).
+  static constexpr float kMinimumDt = 0.0001f;
+  static constexpr float kMaximumDt = 1.0f;
   float step() const { return dt.value_or(kDefaultDt); }
 };
 

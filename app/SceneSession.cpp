@@ -96,7 +96,7 @@ bool SceneSession::load() {
 }
 
 void SceneSession::inputStep(std::uint64_t frame) {
-  if (scripted_) runScriptCommands(engine_, scripted_->script(), static_cast<int>(frame));
+  if (scripted_ && !runScriptCommands(engine_, scripted_->script(), static_cast<int>(frame))) scriptLineFailed_ = true;
   BackButton::follow(engine_);
 }
 

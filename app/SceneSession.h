@@ -32,6 +32,8 @@ class SceneSession {
   engine::ScriptedInput* script() { return scripted_.get(); }
   std::uint32_t seed() const { return seed_; }
   void inputStep(std::uint64_t frame);
+  // True once a `click` or `call` line of the script could not run (its error line is written).
+  bool scriptLineFailed() const { return scriptLineFailed_; }
   // Writes the dump when one was asked for; false after an error line.
   bool finish();
 
@@ -46,4 +48,5 @@ class SceneSession {
   std::uint32_t seed_;
   engine::Engine engine_;
   std::unique_ptr<engine::ScriptedInput> scripted_;
+  bool scriptLineFailed_ = false;
 };

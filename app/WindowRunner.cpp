@@ -65,5 +65,6 @@ int runWindow(const RunOptions& options) {
     engine::Log::info("recorded " + std::to_string(result.frames) + " frames; replay with: " + replay);
   }
   if (!session.finish()) return 1;
+  if (session.scriptLineFailed()) return 2;
   return result.status;
 }

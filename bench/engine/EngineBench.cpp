@@ -2,12 +2,20 @@
 // cloning templates and the frame tick itself.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/runtime/Engine.h"
+#include "engine/base/JsonDocument.h"
 #include "engine/base/Log.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/event/Event.h"
 #include "engine/describe/Describe.h"
 
@@ -135,7 +143,7 @@ void BM_CloneTemplate(benchmark::State& state) {
   }
   root.setActive(false);  // a template is not updated
   for (auto _ : state) {
-    SceneObject& copy = engine.instantiate(root, Vector3(1, 0, 0), Quaternion::identity());
+    SceneObject& copy = *engine.instantiate(root, Vector3(1, 0, 0), Quaternion::identity());
     benchmark::DoNotOptimize(&copy);
     state.PauseTiming();
     engine.destroy(copy);
@@ -154,6 +162,71 @@ void BM_FrameTickEmptyComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameTickEmptyComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A scene of about `objects` objects built through templates: "Cell" (10 objects with a component
+// each, referring to the cell's root), "Row" (10 instances of Cell under a root) and as many
+// instances of Row as fit; read and brought live. The time and the memory the loaded scene holds
+// grow in proportion to the objects (up to the load limit of 100 000).
+std::string sceneThroughTemplates(std::size_t objects, std::size_t& built) {
+  std::string cell = R"("Cell": { "name": "Cell", "components": [ { "type": "BenchFields", "Target": { "ref": "Cell" } } ],
+                         "children": [ )";
+  for (int i = 0; i < 9; ++i)
+    cell += std::string(i ? ", " : "") + R"({ "name": "Part", "components": [ { "type": "BenchFields", "Target": { "ref": "Cell" } } ] })";
+  cell += " ] }";
+  std::string row = R"("Row": { "name": "Row", "children": [ )";
+  for (int i = 0; i < 10; ++i) row += std::string(i ? ", " : "") + R"({ "instance": "Cell", "position": [1, 0, 0] })";
+  row += " ] }";
+  const std::size_t rows = (objects - 111) / 101;
+  std::string placed;
+  for (std::size_t i = 0; i < rows; ++i) placed += std::string(i ? ", " : "") + R"({ "instance": "Row" })";
+  built = 111 + rows * 101;
+  return "{ \"templates\": { " + cell + ", " + row + " }, \"objects\": [ " + placed + " ] }";
+}
+
+// Bytes the allocator has handed out and not had back.
+double allocatedBytes() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+void BM_LoadSceneThroughTemplates(benchmark::State& state) {
+  Log::setConsole(nullptr);
+  std::size_t built = 0;
+  const nlohmann::json document =
+      parseJsonDocument(sceneThroughTemplates(static_cast<std::size_t>(state.range(0)), built), "bench.json");
+  Engine engine;
+  double heldBytes = 0;
+  for (auto _ : state) {
+    const double before = allocatedBytes();
+    engine.addScene(SceneReader::fromJson(document, "bench.json", -1), LoadSceneMode::Single);
+    state.PauseTiming();
+    heldBytes = std::max(heldBytes, allocatedBytes() - before);
+    engine.addScene(std::make_unique<Scene>("Empty", -1, ""), LoadSceneMode::Single);  // unloads it
+    engine.tick(kDt);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(static_cast<std::int64_t>(built));
+  state.counters["objects"] = static_cast<double>(built);
+  state.counters["MiB held"] = heldBytes / (1 << 20);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(built));
+}
+BENCHMARK(BM_LoadSceneThroughTemplates)
+    ->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The clone limits' accounting, per clone: the live-object count (kept as objects come and go)
+// and the size of the original's tree (20 objects here). Compare BM_FrameTickEmptyComponents/10000.
+void BM_CloneLimitAccounting(benchmark::State& state) {
+  Engine engine;
+  SceneObject& root = SceneObject::create("Template");
+  std::vector<SceneObject*> objects{&root};
+  for (int i = 1; i < 20; ++i) objects.push_back(&SceneObject::create("Part", &objects[(i - 1) / 2]->transform()));
+  for (int i = 0; i < 10000; ++i) SceneObject::create("Empty").addComponent<BenchEmpty>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine.liveObjectCount());
+    benchmark::DoNotOptimize(root.treeSize());
+  }
+}
+BENCHMARK(BM_CloneLimitAccounting)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace engine

@@ -69,14 +69,14 @@ struct BusyArena {
     const std::vector<Vector3> crossCells = freeCells(0.5f);
     engine::SceneObject& crosses = *scene.findByPath("Crosses");
     for (int i = 0; i < kCrosses; ++i)
-      spawner.CurrentSpawnObjects.emplace_back(&engine.instantiate(
+      spawner.CurrentSpawnObjects.emplace_back(engine.instantiate(
           *scene.findTemplate("Cross"), crossCells[static_cast<std::size_t>(i) * 3 % crossCells.size()],
           engine::Quaternion::identity(), &crosses.transform()));
     line.ActivateNewExplosion();
 
     const std::vector<Vector3> floorCells = freeCells(0);
     for (int i = 0; i < kBombs; ++i) {
-      engine::SceneObject& bomb = engine.instantiate(*scene.findTemplate("Bomb"),
+      engine::SceneObject& bomb = *engine.instantiate(*scene.findTemplate("Bomb"),
                                                      floorCells[static_cast<std::size_t>(i) * 5 + 2],
                                                      engine::Quaternion::identity());
       auto& explosion = *bomb.getComponent<ExplosionBomb>();

@@ -55,7 +55,7 @@ struct CrowdScene {
   ~CrowdScene() { engine::Log::setConsole(stdout); }
 
   engine::SceneObject& place(const char* templateName, float z) {
-    return engine.instantiate(*scene->findTemplate(templateName), engine::Vector3(0, 0, z),
+    return *engine.instantiate(*scene->findTemplate(templateName), engine::Vector3(0, 0, z),
                               engine::Quaternion::identity());
   }
   double tickMilliseconds() {

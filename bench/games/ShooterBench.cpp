@@ -91,7 +91,7 @@ struct ShooterWorld {
     }
     for (int n = count("Bullet(Clone)"); n < bullets; ++n) {
       const float angle = random.range(0.0f, 6.2831853f);
-      SceneObject& b = engine.instantiate(bullet, {random.range(-9.0f, 9.0f), 0.9f, random.range(-9.0f, 9.0f)},
+      SceneObject& b = *engine.instantiate(bullet, {random.range(-9.0f, 9.0f), 0.9f, random.range(-9.0f, 9.0f)},
                                           engine::Quaternion::identity());
       auto* control = b.getComponent<BulletControl>();
       control->Target = Vector3(std::sin(angle), 0, std::cos(angle));

@@ -29,6 +29,8 @@ SceneObject::~SceneObject() {
   // Children first, then components, so that nothing outlives what it belongs to.
   children_.clear();
   components_.clear();
+  // Normally counted out by the destruction; this covers an object added under one being destroyed.
+  if (live_ && World::exists()) World::current().liveObjectGone();
 }
 
 void SceneObject::setLayer(int layer) {
@@ -53,6 +55,16 @@ std::vector<SceneObject*> SceneObject::subtree() {
   };
   visit(true, collect);
   return order;
+}
+
+std::size_t SceneObject::treeSize() const {
+  std::size_t size = 0;
+  auto count = [&size](const SceneObject&) {
+    ++size;
+    return true;
+  };
+  visit(true, count);
+  return size;
 }
 
 void SceneObject::setSceneOfSubtree(Scene* scene) {

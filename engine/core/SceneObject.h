@@ -47,6 +47,8 @@ class SceneObject : public Tracked {
   // Slash-separated names from the scene root: "Player/Model"; the k-th of
   // siblings sharing a name is "Name[k]" from k = 2 (engine/core/ObjectPath.h).
   std::string path() const;
+  // This object and all its descendants, active or not.
+  std::size_t treeSize() const;
 
   // Adds a made component; it is set up at once if this object is live and active.
   Component& addComponent(std::unique_ptr<Component> component);

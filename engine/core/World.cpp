@@ -134,6 +134,7 @@ void World::bringLive(SceneObject& root, Scene& scene) {
   const std::vector<SceneObject*> order = root.subtree();
   for (SceneObject* o : order) {
     o->scene_ = &scene;
+    if (!o->live_) ++liveObjects_;
     o->live_ = true;
     o->template_ = false;
     const SceneObject* p = o->parent_;
@@ -262,6 +263,7 @@ void World::destroyNow(SceneObject& object) {
         c.stopAllRoutines();
         componentGone(c);
       }
+      if (o->live_) --liveObjects_;
       o->live_ = false;
     }
   }
@@ -308,18 +310,6 @@ SceneObject* World::find(std::string_view name) const {
   for (const auto& root : keptScene_->roots_)
     if (!root->visit(false, match)) return found;
   return found;
-}
-
-std::size_t World::liveObjectCount() const {
-  std::size_t n = 0;
-  auto count = [&](const SceneObject&) {
-    ++n;
-    return true;
-  };
-  for (const auto& scene : scenes_)
-    for (const auto& root : scene->roots_) root->visit(true, count);
-  for (const auto& root : keptScene_->roots_) root->visit(true, count);
-  return n;
 }
 
 // ---------------------------------------------------------------- scenes

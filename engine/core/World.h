@@ -39,9 +39,13 @@ class World {
   SceneObject& place(std::unique_ptr<SceneObject> copy, Vector3 position, Quaternion rotation, Transform* parent);
   void destroy(SceneObject& object, float delay = 0);
   void destroy(Component& component, float delay = 0);
+  // A clone that may have been refused (nullptr) is nothing to destroy.
+  void destroy(SceneObject* object, float delay = 0) {
+    if (object) destroy(*object, delay);
+  }
   void dontDestroyOnLoad(SceneObject& object);
   SceneObject* find(std::string_view name) const;
-  std::size_t liveObjectCount() const;
+  std::size_t liveObjectCount() const { return liveObjects_; }
   // Live components in update order (destroyed ones are skipped).
   template <class F>
   void forEachComponent(F&& f) const {
@@ -62,6 +66,7 @@ class World {
   // ---- asked by objects and components ----
   void componentAdded(Component& component);
   void componentGone(Component& component);
+  void liveObjectGone() { --liveObjects_; }
   void activeChanged(SceneObject& object);
 
   // Provided by the runtime: timed routines and scheduled calls, and the game clock.
@@ -123,6 +128,7 @@ class World {
   std::map<std::int32_t, std::vector<Component*>> updateGroups_;
   // Each group with its size when the frame tick began.
   std::vector<std::pair<std::vector<Component*>*, std::size_t>> tickMembers_;
+  std::size_t liveObjects_ = 0;
   bool componentsHaveGaps_ = false;
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;

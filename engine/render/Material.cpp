@@ -1,9 +1,11 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/describe/Describe.h"
+#include "engine/reflect/LoadContext.h"
 
 namespace engine {
 
@@ -50,6 +52,24 @@ std::vector<std::string> Material::names() {
   return list;
 }
 
+const std::vector<std::string>& Material::textureNames() {
+  static const std::vector<std::string> generated = {"Checker"};  // platform/desktop/TextureLibrary makes them
+  return generated;
+}
+
+namespace {
+
+void checkTextureName(const Material& material, LoadContext& c, const JsonPath& p) {
+  const std::vector<std::string>& known = Material::textureNames();
+  if (material.mainTexture.empty() || std::find(known.begin(), known.end(), material.mainTexture) != known.end()) return;
+  std::string list;
+  for (const std::string& n : known) list += (list.empty() ? "" : ", ") + n;
+  c.fail(p.key("mainTexture"), "unknown texture " + nlohmann::json(material.mainTexture).dump() +
+                                   " (known textures: " + list + ")");
+}
+
+}  // namespace
+
 const TypeDesc& TypeDescOf<std::shared_ptr<Material>>::get() {
   using MaterialPtr = std::shared_ptr<Material>;
   static const TypeDesc d{
@@ -61,6 +81,7 @@ const TypeDesc& TypeDescOf<std::shared_ptr<Material>>::get() {
         } else if (j.is_object()) {
           auto own = std::make_shared<Material>();
           typeDesc<Material>().read(own.get(), j, c, p);
+          checkTextureName(*own, c, p);
           field = std::move(own);
         } else if (j.is_string()) {
           field = Material::find(j.get<std::string>());

@@ -34,6 +34,9 @@ struct Material {
   static std::shared_ptr<Material> find(std::string_view name);
   // Names of the registered materials, sorted.
   static std::vector<std::string> names();
+  // The texture names a material may give: those the drawing layer generates. A scene file that
+  // names another fails to load, headless as well.
+  static const std::vector<std::string>& textureNames();
 };
 
 // A material field: in scene files a registered material's name ("Default"), an

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Component.h"
 #include "engine/base/Log.h"
@@ -19,7 +20,16 @@ namespace {
 Engine* currentEngine = nullptr;
 // At most this much game time is caught up with fixed steps in one frame tick.
 constexpr double kMaximumFixedCatchUp = 1.0 / 3.0;
+// A tick never runs more fixed steps than this, however small the fixed step (the catch-up
+// allows 16 of the default 0.02 s).
+constexpr int kMaximumFixedStepsPerTick = 1000;
 constexpr double kTolerance = 1e-9;
+
+std::string seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 }  // namespace
 
 Engine::Engine() { currentEngine = this; }
@@ -96,11 +106,30 @@ void Engine::tick(float step) {
 
 void Engine::runFixedSteps() {
   const double step = time_.fixedDeltaTime;
-  if (step <= 0) return;
-  if (time_.time - time_.fixedTime > kMaximumFixedCatchUp) time_.fixedTime = time_.time - kMaximumFixedCatchUp;
+  if (!(step > 0) || !std::isfinite(time_.time)) return;
+  // The usual maximum time step of a game loop: game time beyond the catch-up is dropped.
+  const double catchUp = std::max(kMaximumFixedCatchUp, step);
+  if (time_.time - time_.fixedTime > catchUp) {
+    reportDroppedTime("fixed steps fell " + seconds(time_.time - time_.fixedTime) +
+                      " s behind the game time; the excess beyond " + seconds(catchUp) + " s is dropped");
+    restartFixedClock(time_.time - catchUp);
+  }
+  // The catch-up bounds the steps of a tick. Where the clock's doubles no longer tell one step from
+  // the next (game time near 2^48 s, or after a drop from 1e20 s), the count bounds them instead.
+  const int mostSteps = static_cast<int>(std::clamp(std::floor(catchUp / step + kTolerance), 1.0,
+                                                    static_cast<double>(kMaximumFixedStepsPerTick)));
   const float frameStep = time_.deltaTime;
-  while (time_.fixedTime + step <= time_.time + kTolerance) {
-    time_.fixedTime += step;
+  for (int done = 0;; ++done) {
+    const double next = time_.fixedStart + static_cast<double>(time_.fixedSteps + 1) * step;
+    if (next > time_.time + kTolerance) break;
+    if (done == mostSteps) {
+      reportDroppedTime("more fixed steps were due than one frame tick runs (" + std::to_string(mostSteps) +
+                        "); the rest are dropped");
+      restartFixedClock(time_.time);
+      break;
+    }
+    ++time_.fixedSteps;
+    time_.fixedTime = next;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     // Components created since the tick began have not started, so the tick's members are all there is.
@@ -111,26 +140,65 @@ void Engine::runFixedSteps() {
   }
 }
 
+void Engine::restartFixedClock(double at) {
+  time_.fixedStart = at;
+  time_.fixedSteps = 0;
+  time_.fixedTime = at;
+}
+
+void Engine::reportDroppedTime(const std::string& what) {
+  if (reportedDroppedTime_) return;
+  reportedDroppedTime_ = true;
+  Log::warning(what + " (reported once per run)");
+}
+
 // ---------------------------------------------------------------- objects
 
-SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent) {
+SceneObject* Engine::instantiate(const SceneObject& original, Transform* parent) {
   const Transform& t = original.transform();
   // Placed under the parent already for the set-up calls; then the exact local values.
-  SceneObject& copy = parent ? instantiate(original, parent->transformPoint(t.localPosition()),
+  SceneObject* copy = parent ? instantiate(original, parent->transformPoint(t.localPosition()),
                                            parent->rotation() * t.localRotation(), parent)
                              : instantiate(original, t.position(), t.rotation());
-  if (parent) {
-    copy.transform().setLocalPosition(t.localPosition());
-    copy.transform().setLocalRotation(t.localRotation());
+  if (copy && parent) {
+    copy->transform().setLocalPosition(t.localPosition());
+    copy->transform().setLocalRotation(t.localRotation());
   }
   return copy;
 }
 
-SceneObject& Engine::instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject* Engine::instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  if (!mayClone(original)) return nullptr;
   TreeCopy copy = TreeCopy::of(original);
   copy.copyValues();
   copy.root->setName(original.name() + "(Clone)");
-  return place(std::move(copy.root), position, rotation, parent);
+  return &place(std::move(copy.root), position, rotation, parent);
+}
+
+bool Engine::mayClone(const SceneObject& original) {
+  if (cloneTick_ != time_.frameCount) {
+    cloneTick_ = time_.frameCount;
+    clonedThisTick_ = 0;
+    reportedRefusal_ = false;
+  }
+  const std::size_t objects = original.treeSize();
+  const std::size_t live = std::min(liveObjectCount(), kMaxLiveObjects);
+  std::string limit;
+  if (objects > kMaxClonedObjectsPerTick - clonedThisTick_)
+    limit = "more than " + std::to_string(kMaxClonedObjectsPerTick) + " objects cloned in one frame tick";
+  else if (objects > kMaxLiveObjects - live)
+    limit = "more than " + std::to_string(kMaxLiveObjects) + " live objects";
+  if (!limit.empty()) {
+    // One line per frame tick: a runaway template can try thousands of clones in one.
+    if (!reportedRefusal_) {
+      reportedRefusal_ = true;
+      Log::error("clone of \"" + original.name() + "\" (" + std::to_string(objects) + " objects) refused: it would make " +
+                 limit + " (the limit; further refusals in this frame tick are not reported)");
+    }
+    return false;
+  }
+  clonedThisTick_ += objects;
+  return true;
 }
 
 // ---------------------------------------------------------------- routines and scheduled calls

@@ -68,8 +68,14 @@ class Engine : public World {
   std::function<void()> onDraw;
 
   // ---- objects ----
-  SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
-  SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+  // A clone of an object tree (a template or a live object). A clone that would make more than
+  // kMaxClonedObjectsPerTick objects in one frame tick, or more than kMaxLiveObjects live objects,
+  // is refused: nullptr, and the game goes on. The first refusal in a frame tick is an error line
+  // naming the original.
+  static constexpr std::size_t kMaxClonedObjectsPerTick = 10000;
+  static constexpr std::size_t kMaxLiveObjects = 100000;
+  SceneObject* instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject* instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                            Transform* parent = nullptr);
 
   // ---- scenes ----
@@ -118,9 +124,10 @@ class Engine : public World {
   void requestLoad(int buildIndex, const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op);
   void runLoads();
   void runFixedSteps();
-  // Calls f for each component that takes part in this frame tick, in update order.
-  template <class F>
-  void forEachInTick(F&& f);
+  void restartFixedClock(double at);
+  bool mayClone(const SceneObject& original);
+  // The first time game time is dropped, a warning; later drops go unreported.
+  void reportDroppedTime(const std::string& what);
 
   TimeState time_;
   InputState input_;
@@ -136,6 +143,10 @@ class Engine : public World {
   std::shared_ptr<PhysicsWorld> physics_;
   std::shared_ptr<UiPointer> uiPointer_;
   bool quitRequested_ = false;
+  bool reportedDroppedTime_ = false;
+  std::uint64_t cloneTick_ = 0;  // the frame tick that clonedThisTick_ counts
+  std::size_t clonedThisTick_ = 0;
+  bool reportedRefusal_ = false;  // in the frame tick cloneTick_
 };
 
 }  // namespace engine

@@ -11,7 +11,11 @@ struct TimeState {
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
-  double fixedTime = 0;        // game time of the last fixed step
+  // The fixed-step clock counts whole steps from a start, so that it stays exact over any run length:
+  // game time of the last fixed step = fixedStart + fixedSteps x fixedDeltaTime.
+  double fixedTime = 0;
+  double fixedStart = 0;       // moves on only when excess game time is dropped
+  std::uint64_t fixedSteps = 0;
   std::uint64_t frameCount = 0;
   bool inFixedStep = false;
 };

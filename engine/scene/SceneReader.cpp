@@ -1,5 +1,6 @@
 #include "engine/scene/SceneReader.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -66,6 +67,7 @@ class SceneReader::Builder : public LoadContext {
     for (PendingInstance& i : instances_) {
       within_ = i.templateRoot;
       i.copy.copyValues();
+      i.copy = TreeCopy{};  // its map is done with: freed now, not with the whole load
       if (i.spec->contains("overrides")) applyOverrides(*i.object, (*i.spec)["overrides"], i.path.key("overrides"));
     }
     within_ = nullptr;
@@ -91,7 +93,7 @@ class SceneReader::Builder : public LoadContext {
   SceneObject* resolveTemplate(std::string_view name, const JsonPath& at) override {
     const std::size_t slash = name.find('/');
     const auto byKey = templatesByKey_.find(name.substr(0, slash));
-    SceneObject* root = byKey == templatesByKey_.end() ? nullptr : byKey->second;
+    SceneObject* root = byKey == templatesByKey_.end() ? nullptr : byKey->second.root;
     if (!root) fail(at, "no template named \"" + std::string(name.substr(0, slash)) + "\"");
     if (slash == std::string_view::npos) return root;
     if (SceneObject* found = findUnder(*root, name.substr(slash + 1))) return found;
@@ -114,19 +116,43 @@ class SceneReader::Builder : public LoadContext {
     TreeCopy copy;  // its root is handed on; the rest waits for the template's values
   };
 
-  SceneObject& buildTemplate(const std::string& name, const JsonPath& at) {
-    if (auto done = templatesByKey_.find(name); done != templatesByKey_.end()) return *done->second;
-    if (building_.count(name)) fail(at, "template \"" + name + "\" contains an instance of itself");
-    building_.insert(name);
+  // A template's root, the objects of its tree and how many templates deep it nests (1: no instances).
+  struct BuiltTemplate {
+    SceneObject* root;
+    std::size_t objects;
+    int depth;
+  };
+
+  const BuiltTemplate& buildTemplate(const std::string& name, const JsonPath& at) {
+    if (auto done = templatesByKey_.find(name); done != templatesByKey_.end()) return done->second;
+    if (std::find(building_.begin(), building_.end(), name) != building_.end())
+      fail(at, "template \"" + name + "\" contains an instance of itself");
+    if (building_.size() >= static_cast<std::size_t>(SceneReader::kMaxInstanceDepth)) failTooDeep(at);
+    building_.push_back(name);
+    buildingDepth_.push_back(1);
     const json& templates = doc_["templates"];
     const JsonPath path = JsonPath().key("templates").key(name);
     SceneObject* savedRoot = currentTemplate_;
     std::unique_ptr<SceneObject> root = buildObject(templates[name], path, name);
     currentTemplate_ = savedRoot;
     SceneObject& ref = scene_->addTemplate(std::move(root));
-    templatesByKey_.emplace(name, &ref);
-    building_.erase(name);
-    return ref;
+    const BuiltTemplate built{&ref, ref.treeSize(), buildingDepth_.back()};
+    building_.pop_back();
+    buildingDepth_.pop_back();
+    return templatesByKey_.emplace(name, built).first->second;
+  }
+
+  [[noreturn]] void failTooDeep(const JsonPath& at) const {
+    fail(at, "templates nested through instances more than " + std::to_string(SceneReader::kMaxInstanceDepth) +
+                 " levels deep (the limit)");
+  }
+
+  // Every object a load makes counts, the copies that instances make included.
+  void countObjects(std::size_t count, const JsonPath& at) {
+    if (count > SceneReader::kMaxObjects - objectsBuilt_)
+      fail(at, "the scene holds more than " + std::to_string(SceneReader::kMaxObjects) +
+                   " objects with its templates and their copies (the limit per load)");
+    objectsBuilt_ += count;
   }
 
   // One object (or instance) and its subtree; `templateName` is set for a template's root.
@@ -137,6 +163,7 @@ class SceneReader::Builder : public LoadContext {
                                                "scale", "components", "children"};
     for (const auto& [key, unused] : spec.items())
       if (!keys.count(key)) fail(path.key(key), "unknown object field \"" + key + "\"");
+    countObjects(1, path);
     std::unique_ptr<SceneObject> object = SceneObject::makeDetached(templateName.empty() ? "New Object" : templateName);
     if (!templateName.empty()) currentTemplate_ = object.get();
     readPlacement(*object, spec, path);
@@ -174,9 +201,14 @@ class SceneReader::Builder : public LoadContext {
     const std::string name = spec["instance"].get<std::string>();
     if (!doc_.contains("templates") || !doc_["templates"].contains(name))
       fail(path.key("instance"), "no template named \"" + name + "\"");
-    SceneObject& source = buildTemplate(name, path.key("instance"));
+    const BuiltTemplate& source = buildTemplate(name, path.key("instance"));
+    if (!buildingDepth_.empty()) {
+      if (source.depth >= SceneReader::kMaxInstanceDepth) failTooDeep(path.key("instance"));
+      buildingDepth_.back() = std::max(buildingDepth_.back(), source.depth + 1);
+    }
+    countObjects(source.objects, path);
 
-    PendingInstance pending{nullptr, &spec, path, currentTemplate_, TreeCopy::of(source)};
+    PendingInstance pending{nullptr, &spec, path, currentTemplate_, TreeCopy::of(*source.root)};
     std::unique_ptr<SceneObject> object = std::move(pending.copy.root);
     for (const auto& [from, to] : pending.copy.components) allComponents_.push_back(to);
     readPlacement(*object, spec, path);
@@ -268,9 +300,12 @@ class SceneReader::Builder : public LoadContext {
   std::vector<PendingFields> fields_;
   std::vector<PendingInstance> instances_;
   std::vector<Component*> allComponents_;
-  std::set<std::string> building_;
+  // The templates being built, outermost first, and how deep each nests so far.
+  std::vector<std::string> building_;
+  std::vector<int> buildingDepth_;
+  std::size_t objectsBuilt_ = 0;
   // By their key in "templates", which instances and template references use (the "name" may differ).
-  std::map<std::string, SceneObject*, std::less<>> templatesByKey_;
+  std::map<std::string, BuiltTemplate, std::less<>> templatesByKey_;
   SceneObject* currentTemplate_ = nullptr;
   SceneObject* within_ = nullptr;
 };

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,7 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 // Escaped and quoted, so names made of odd bytes still print as one readable line.
 std::string quoted(const std::string& name) { return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// Failed: the file could not be read; Read with a problem: it was read and is not a store.
 enum class ReadResult { Missing, Read, Failed };
 
 ReadResult readSmallFile(const std::string& path, std::string& text, std::string& problem) {
@@ -62,7 +67,6 @@ ReadResult readSmallFile(const std::string& path, std::string& text, std::string
       text.append(buffer, static_cast<std::size_t>(count));
       if (text.size() > kMaxFileBytes) {
         problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        result = ReadResult::Failed;
         break;
       }
     }
@@ -111,6 +115,34 @@ bool nameTaken(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// The file a path names once symbolic links are followed (a dangling link names its target,
+// which the first write creates).
+std::string followLinks(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(p, error))) break;
+    const fs::path target = fs::read_symlink(p, error);
+    if (error) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p.string();
+}
+
+// "<file>.tmp-<pid>-XXXXXX": the process id tells a temporary file of a write in progress
+// from one that a killed process left behind.
+std::string temporaryPrefix(const std::string& target) { return target + ".tmp-"; }
+
+bool leftByAGoneProcess(std::string_view suffix) {
+  const std::size_t dash = suffix.find('-');
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + std::min(dash, suffix.size()), pid);
+  if (error != std::errc() || end != suffix.data() + dash || pid <= 0) return true;  // not named by a write of ours
+  // This process writes synchronously, so none of its own writes is under way now.
+  return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
 std::string homeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -119,7 +151,10 @@ std::string homeFolder() {
 
 }  // namespace
 
-Settings::Settings(std::string filePath) : path_(std::move(filePath)) { load(); }
+Settings::Settings(std::string filePath) : path_(std::move(filePath)), target_(followLinks(path_)) {
+  removeStaleTemporaries();
+  load();
+}
 
 int Settings::getInt(std::string_view name, int defaultValue) const {
   const auto found = values_.find(name);
@@ -164,7 +199,7 @@ void Settings::deleteAll() {
 
 bool Settings::save() {
   if (!unsaved_) return true;
-  if (!writeFile()) return false;
+  if (readOnly_ || !writeFile()) return false;
   unsaved_ = false;
   return true;
 }
@@ -178,7 +213,9 @@ bool Settings::copyValuesFrom(const std::string& otherPath) {
   switch (readSmallFile(otherPath, text, problem)) {
     case ReadResult::Missing: problem = "no such file"; break;
     case ReadResult::Failed: break;
-    case ReadResult::Read: problem = parseValues(text, copied); break;
+    case ReadResult::Read:
+      if (problem.empty()) problem = parseValues(text, copied);
+      break;
   }
   if (!problem.empty()) {
     Log::error("cannot copy the settings of " + otherPath + ": " + problem);
@@ -204,11 +241,15 @@ void Settings::load() {
   std::string problem;
   switch (readSmallFile(path_, text, problem)) {
     case ReadResult::Missing: return;
-    case ReadResult::Failed: moveAside(problem); return;
+    case ReadResult::Failed:
+      readOnly_ = true;
+      Log::error("settings file " + path_ + " cannot be read (" + problem +
+                 "); it is left as it is, and this run keeps changes in memory only");
+      return;
     case ReadResult::Read: break;
   }
   std::map<std::string, int, std::less<>> loaded;
-  problem = parseValues(text, loaded);
+  if (problem.empty()) problem = parseValues(text, loaded);
   if (!problem.empty()) {
     moveAside(problem);
     return;
@@ -217,15 +258,28 @@ void Settings::load() {
 }
 
 void Settings::moveAside(const std::string& problem) {
-  std::string aside = path_ + ".damaged";
-  for (int n = 2; nameTaken(aside); ++n) aside = path_ + ".damaged-" + std::to_string(n);
+  std::string aside = target_ + ".damaged";
+  for (int n = 2; nameTaken(aside); ++n) aside = target_ + ".damaged-" + std::to_string(n);
   const std::string damaged = "settings file " + path_ + " is damaged (" + problem + ")";
-  if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+  if (std::rename(target_.c_str(), aside.c_str()) != 0) {
     Log::error(damaged + " and cannot be moved aside to " + aside + ": " + errnoText(errno) +
                "; starting with empty settings, the next change replaces it");
     return;
   }
   Log::error(damaged + "; moved aside to " + aside + ", starting with empty settings");
+}
+
+void Settings::removeStaleTemporaries() const {
+  namespace fs = std::filesystem;
+  const fs::path target(target_);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = temporaryPrefix(target.filename().string());
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !it->is_regular_file(error)) continue;
+    if (leftByAGoneProcess(std::string_view(name).substr(prefix.size()))) ::unlink(it->path().c_str());
+  }
 }
 
 bool Settings::writeFile() {
@@ -235,14 +289,14 @@ bool Settings::writeFile() {
   };
   const std::string text = Json(values_).dump(2) + "\n";
 
-  const std::filesystem::path target(path_);
+  const std::filesystem::path target(target_);
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
   std::error_code folderError;
   std::filesystem::create_directories(folder, folderError);
   if (folderError) return fail("create folder " + folder, folderError.message());
 
   // The temporary file sits in the same folder, so the rename below replaces the old file atomically.
-  std::string temporary = path_ + ".tmp-XXXXXX";
+  std::string temporary = temporaryPrefix(target_) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return fail("create temporary file", errnoText(errno));
   std::FILE* file = ::fdopen(fd, "wb");
@@ -261,7 +315,7 @@ bool Settings::writeFile() {
     ::unlink(temporary.c_str());
     return fail("write " + temporary, errnoText(error));
   }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temporary.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return fail("replace the file", errnoText(error));

@@ -4,9 +4,15 @@
 // loses nothing and an interrupted write leaves the previous file whole. Main thread only.
 //
 // File: a JSON object of name -> integer, keys sorted, indented. A missing file is an empty store.
-// A damaged file (not JSON, not an object, a value that is not a 32-bit integer, nested too deep,
-// too large, unreadable) is reported as an error, moved aside to "<file>.damaged" (or ".damaged-2",
-// ".damaged-3", ... when taken) and the store starts empty.
+// A damaged file, one that was read and is not a store (not JSON, not an object, a value that is
+// not a 32-bit integer, nested too deep, too large), is reported as an error, moved aside to
+// "<file>.damaged" (or ".damaged-2", ".damaged-3", ... when taken) and the store starts empty.
+// A file that cannot be read (an I/O error, no permission, not a regular file) is left as it is:
+// one error line, and the store is read-only for the run (changes are kept in memory only), so
+// that a passing fault never costs the player the stored progress.
+//
+// A settings file that is a symbolic link is read and written through it: writes replace its
+// target. Temporary files that a killed process left beside the file are removed when it opens.
 #include <functional>
 #include <map>
 #include <string>
@@ -29,8 +35,10 @@ class Settings {
   void deleteAll();
 
   // Writes what is not on disk yet; true when the file holds the values in memory (also when there
-  // was nothing to write).
+  // was nothing to write). A read-only store writes nothing and says false once values changed.
   bool save();
+  // The file could not be read at open: nothing is written to it during this run.
+  bool readOnly() const { return readOnly_; }
 
   const std::string& path() const;
 
@@ -46,9 +54,12 @@ class Settings {
  private:
   void load();
   void moveAside(const std::string& problem);
+  void removeStaleTemporaries() const;
   bool writeFile();
 
   std::string path_;
+  std::string target_;  // path_ with symbolic links followed: what writes replace
+  bool readOnly_ = false;
   std::map<std::string, int, std::less<>> values_;
   bool unsaved_ = false;
 };

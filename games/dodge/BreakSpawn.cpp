@@ -47,12 +47,13 @@ void BreakSpawner::start() {
     const int pick = random.range(0, static_cast<int>(SpawndObjectList.size()));
     const engine::SceneObject* piece = SpawndObjectList[static_cast<std::size_t>(pick)].get();
     if (!piece) continue;
-    engine::SceneObject& clone = engine.instantiate(*piece, origin, engine::Quaternion::identity());
+    engine::SceneObject* clone = engine.instantiate(*piece, origin, engine::Quaternion::identity());
+    if (!clone) continue;
     // One named draw a line: their order is fixed, as arguments' order is not.
     const float sx = random.range(MinimumScale.x, MaximumScale.x);
     const float sy = random.range(MinimumScale.y, MaximumScale.y);
     const float sz = random.range(MinimumScale.z, MaximumScale.z);
-    clone.transform().setLocalScale(Vector3(sx, sy, sz));
+    clone->transform().setLocalScale(Vector3(sx, sy, sz));
     // Drawn whether or not the piece has a body to spin and push, so that every piece takes the same draws.
     const float spinX = random.range(0.5f, 1.0f);
     const float spinY = random.range(0.5f, 1.0f);
@@ -62,7 +63,7 @@ void BreakSpawner::start() {
     const float pushZ = random.range(MinimumLinearVelocity.z, MaximumLinearVelocity.z);
     const float signedX = eitherWay(random, pushX);
     const float signedZ = eitherWay(random, pushZ);
-    engine::RigidBody* body = clone.getComponent<engine::RigidBody>();
+    engine::RigidBody* body = clone->getComponent<engine::RigidBody>();
     if (!body) {
       if (!reportedNoBody)
         warn("the piece \"" + piece->name() + "\" has no RigidBody, so it is neither spun nor pushed");

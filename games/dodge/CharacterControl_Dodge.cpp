@@ -102,9 +102,9 @@ void CharacterControl_Dodge::completeDodge(BullControl& bull) {
   }
   engine::Engine& engine = engine::Engine::current();
   if (const engine::SceneObject* popup = ScoreLevelPopup[level - 1].get()) {
-    engine::SceneObject& shown =
-        engine.instantiate(*popup, transform().position() + kPopupOffset, engine::Quaternion::identity());
-    engine.destroy(shown, kPopupLifetime);
+    if (engine::SceneObject* shown =
+            engine.instantiate(*popup, transform().position() + kPopupOffset, engine::Quaternion::identity()))
+      engine.destroy(*shown, kPopupLifetime);
   }
   if (GameSettingsCS) GameSettingsCS->UpdateScore(static_cast<std::int32_t>(ScoreForLevel[level - 1]));
 }

@@ -135,10 +135,10 @@ void CharacterControl_Count::givePlace(engine::Transform& figure, std::int32_t i
   }
 }
 
-engine::Transform& CharacterControl_Count::cloneFigure() {
-  return engine::Engine::current()
-      .instantiate(*ChildPrefab, transform().position(), engine::Quaternion::identity(), ChildHolder.get())
-      .transform();
+engine::Transform* CharacterControl_Count::cloneFigure() {
+  engine::SceneObject* figure = engine::Engine::current().instantiate(*ChildPrefab, transform().position(),
+                                                                     engine::Quaternion::identity(), ChildHolder.get());
+  return figure ? &figure->transform() : nullptr;
 }
 
 void CharacterControl_Count::SpawnChilds(const std::string& Opreation, std::int32_t NextNumOfChilds) {
@@ -149,7 +149,11 @@ void CharacterControl_Count::SpawnChilds(const std::string& Opreation, std::int3
       NextNumOfChilds = kMaxCrowd;
     }
     if (ChildPrefab)
-      for (std::int32_t i = numberOfChilds_; i < NextNumOfChilds; ++i) givePlace(cloneFigure(), i);
+      for (std::int32_t i = numberOfChilds_; i < NextNumOfChilds; ++i) {
+        engine::Transform* figure = cloneFigure();
+        if (!figure) break;  // refused by the clone limits, which said so
+        givePlace(*figure, i);
+      }
   } else if (Opreation == "FixPos") {
     for (std::size_t i = 1; i < ChildHolder->childCount(); ++i)
       givePlace(ChildHolder->child(i), static_cast<std::int32_t>(i));
@@ -314,7 +318,8 @@ engine::Routine CharacterControl_Count::EndLineTriggered() {
     liftRows();
     if (placed + width > crowd && ChildPrefab)
       for (std::int32_t n = placed + width - crowd; n > 0; --n)
-        if (auto* figure = cloneFigure().sceneObject().getComponent<CharChildControl>()) figure->PushTowardTower();
+        if (engine::Transform* made = cloneFigure())
+          if (auto* figure = made->sceneObject().getComponent<CharChildControl>()) figure->PushTowardTower();
     for (std::int32_t j = 0; j < width; ++j) {
       // Figures that left for the steps or died no longer count: only those present are placed.
       const std::size_t index = static_cast<std::size_t>(placed + j);

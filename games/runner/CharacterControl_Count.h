@@ -94,7 +94,8 @@ class CharacterControl_Count : public engine::Component {
   engine::Vector3 nearestMember(engine::Vector3 from) const;
   void crossEndLine(engine::SceneObject& line);
   void liftRows();
-  engine::Transform& cloneFigure();
+  // A new figure in the holder; nullptr when the clone limits refuse it.
+  engine::Transform* cloneFigure();
 
   Zuro_RoadMovement* road_ = nullptr;
   std::int32_t numberOfChilds_ = 0;  // present crowd size

@@ -53,9 +53,10 @@ void EnemySpotControl::SpawnChilds() {
     const engine::Quaternion facing = engine::Quaternion::euler(0, 180, 0);
     float widest = 0;
     for (std::int32_t i = 0; i < NumberOfChilds; ++i) {
-      engine::SceneObject& member = engine.instantiate(*EnemyPref, transform().position(), facing, &transform());
+      engine::SceneObject* member = engine.instantiate(*EnemyPref, transform().position(), facing, &transform());
+      if (!member) break;  // refused by the clone limits, which said so
       const Vector3 place = CharacterControl_Count::formationPlace(i, DistanceFactor, Radius);
-      member.transform().setLocalPosition(place);
+      member->transform().setLocalPosition(place);
       widest = std::max(widest, place.x);
     }
     if (CircleRange) CircleRange->transform().setLocalScale(Vector3::one() * (widest / CircleScaleFactor));

@@ -44,10 +44,11 @@ void MenuGenerator::GenerateMenu() {
   engine::Engine& engine = engine::Engine::current();
   for (std::size_t i = 0; i < SceneObjList.size(); ++i) {
     const std::string& entry = SceneObjList[i];
-    engine::SceneObject& clone = engine.instantiate(*prefab, menuParent.get());
-    clone.setName(entry);
-    if (auto* caption = clone.getComponentInChildren<engine::Text>()) caption->text = entry;
-    auto* button = clone.getComponent<engine::Button>();
+    engine::SceneObject* clone = engine.instantiate(*prefab, menuParent.get());
+    if (!clone) continue;  // refused by the engine's clone limits, with an error line
+    clone->setName(entry);
+    if (auto* caption = clone->getComponentInChildren<engine::Text>()) caption->text = entry;
+    auto* button = clone->getComponent<engine::Button>();
     if (!button) continue;
     const std::int32_t index = indexOfEntry(i);
     warnIfNotInBuildList(entry, index);

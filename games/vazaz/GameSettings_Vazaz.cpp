@@ -176,7 +176,9 @@ void GameSettings_Vazaz::buildLevel() {
     return;
   }
   engine::Engine& engine = engine::Engine::current();
-  engine::SceneObject& level = engine.instantiate(*_level, Vector3::zero(), engine::Quaternion::identity());
+  engine::SceneObject* made = engine.instantiate(*_level, Vector3::zero(), engine::Quaternion::identity());
+  if (!made) return;  // refused by the clone limits, which said so
+  engine::SceneObject& level = *made;
   builtLevel_ = &level;
   const LevelSetting& setting = *level.getComponent<LevelSetting>();
 
@@ -276,7 +278,8 @@ void GameSettings_Vazaz::SetupAudio() {
     engine::Engine& engine = engine::Engine::current();
     // The clone keeps its name across loads: a later load finds it and the music plays on.
     if (!engine.find(music.name() + "(Clone)"))
-      engine.dontDestroyOnLoad(engine.instantiate(music, Vector3::zero(), engine::Quaternion::identity()));
+      if (engine::SceneObject* kept = engine.instantiate(music, Vector3::zero(), engine::Quaternion::identity()))
+        engine.dontDestroyOnLoad(*kept);
   }
   SoundControl(stored.getInt(kSoundControl) == 1);
   MusicControl(stored.getInt(kMusicControl) == 1);

@@ -42,8 +42,9 @@ void ProjectileGenerator::SpawnProjectile(Vector3 targetPoint, float hitTime, fl
     engine::Log::error("ProjectileGenerator on \"" + sceneObject().path() + "\" has no Projectile to launch");
     return;
   }
-  engine::SceneObject& clone = engine.instantiate(*projectile, spawnAt, engine::Quaternion::identity());
-  auto& movement = clone.addComponent<Projectile_Movement>();
+  engine::SceneObject* clone = engine.instantiate(*projectile, spawnAt, engine::Quaternion::identity());
+  if (!clone) return;  // refused by the clone limits, which said so
+  auto& movement = clone->addComponent<Projectile_Movement>();
   movement.TargetPosition = targetPoint;
   movement.HitTime = hitTime == kDefaultValue ? DefaultHitTime : hitTime;
   movement.MaxHeight = hight == kDefaultValue ? DefaultMaxHight : hight;

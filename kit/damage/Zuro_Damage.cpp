@@ -65,8 +65,7 @@ void Zuro_Damage::Defeat() {
   OnDefeat.invoke();
   engine::Engine& engine = engine::Engine::current();
   if (const engine::SceneObject* effect = DestroyEffect.get()) {
-    engine::SceneObject& left = engine.instantiate(*effect, transform().position(), engine::Quaternion::identity());
-    engine.destroy(left, kEffectLifetime);
+    engine.destroy(engine.instantiate(*effect, transform().position(), engine::Quaternion::identity()), kEffectLifetime);
   }
   switch (DefeatType) {
     case DestroyType::Deactivate: sceneObject().setActive(false); break;

@@ -145,10 +145,10 @@ engine::SceneObject* Zuro_Gate::setupOneGate(engine::SceneObject& gate, const st
     gate.setActive(false);
     return nullptr;
   }
-  engine::SceneObject& clone = engine::Engine::current().instantiate(
+  engine::SceneObject* clone = engine::Engine::current().instantiate(
       *look, gate.transform().position(), engine::Quaternion::identity(), &gate.transform());
-  if (post) post->text = text;
-  return &clone;
+  if (clone && post) post->text = text;
+  return clone;
 }
 
 engine::SceneObject* Zuro_Gate::SetupGateLook(const std::string& txt) {

@@ -55,7 +55,9 @@ void Zuro_Repeat::SpawnMultiplyObject() {
     return nullptr;
   };
   for (std::int32_t i = 0; i < Amount; ++i) {
-    engine::SceneObject& step = engine.instantiate(*prefab, at, engine::Quaternion::identity(), parent);
+    engine::SceneObject* made = engine.instantiate(*prefab, at, engine::Quaternion::identity(), parent);
+    if (!made) break;  // refused by the clone limits, which said so
+    engine::SceneObject& step = *made;
     for (const std::string& name : TextNameInStepChilds)
       if (engine::SceneObject* label = childOf(step, name))
         if (auto* text = label->getComponent<engine::TextMesh>()) text->text = multiplierLabel(multiplier);

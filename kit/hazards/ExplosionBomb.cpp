@@ -93,7 +93,7 @@ engine::Routine ExplosionBomb::Explosion(bool withDelay) {
                        "\" has no SquareExplosionPrefab: its cross places no fire cells");
   const Vector3 centre = transform().position();
   const auto placeCell = [&](Vector3 at, float yaw) -> SceneObject* {
-    return prefab ? &engine.instantiate(*prefab, at, engine::Quaternion::euler(0, yaw, 0)) : nullptr;
+    return prefab ? engine.instantiate(*prefab, at, engine::Quaternion::euler(0, yaw, 0)) : nullptr;
   };
   for (const float yaw : {90.0f, 0.0f})
     if (SceneObject* cell = placeCell(centre, yaw)) engine.destroy(*cell, ExplosionCollisionDuration);

@@ -92,7 +92,7 @@ void Zuro_Aim::start() {
          std::to_string(kMaxRayPasses) + " passes; it stops after " + std::to_string(kMaxRayPasses));
   if (const engine::SceneObject* marker = TargetCircle.get())
     TargetCircle =
-        &engine::Engine::current().instantiate(*marker, transform().position(), marker->transform().rotation());
+        engine::Engine::current().instantiate(*marker, transform().position(), marker->transform().rotation());
   Enable = EnableOnStart;
   if (!Enable) OnInputReleased(false);
 }
@@ -285,13 +285,14 @@ void Zuro_Aim::Shooting(Vector3 direcA) {
     engine.destroy(engine.instantiate(*effect, at, Quaternion::lookRotation(direcA), muzzle), kShotEffectLifetime);
   const engine::SceneObject* prefab = BulletPrefab.get();
   if (!prefab) return;
-  engine::SceneObject& bullet = engine.instantiate(*prefab, at, Quaternion::identity());
+  engine::SceneObject* bullet = engine.instantiate(*prefab, at, Quaternion::identity());
+  if (!bullet) return;  // refused by the clone limits, which said so
   engine::Random& random = engine.random();
   // Three draws, for x, y and z in this order.
   direcA.x += random.range(-0.5f, 0.5f) * AimInaaccuracy / 30;
   direcA.y += random.range(-0.5f, 0.5f) * AimInaaccuracy / 30;
   direcA.z += random.range(-0.5f, 0.5f) * AimInaaccuracy / 30;
-  if (auto* control = bullet.getComponent<BulletControl>()) control->Target = direcA.normalized();
+  if (auto* control = bullet->getComponent<BulletControl>()) control->Target = direcA.normalized();
 }
 
 // ---------------------------------------------------------------- visuals

@@ -76,10 +76,10 @@ void Zuro_Throw::OnExceedMinRange(Vector2 direction) {
   // same drag stays behind, hidden: only the latest is destroyed at the release.
   if (HitPointSpot) {
     if (hitSpot_) hitSpot_->setActive(false);
-    engine::SceneObject& marker = engine::Engine::current().instantiate(
+    engine::SceneObject* marker = engine::Engine::current().instantiate(
         *HitPointSpot, transform().position(), HitPointSpot->transform().rotation());
-    marker.setActive(false);
-    hitSpot_ = &marker;
+    if (marker) marker->setActive(false);
+    hitSpot_ = marker;
   }
 }
 

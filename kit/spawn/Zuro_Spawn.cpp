@@ -166,10 +166,10 @@ engine::Routine Zuro_Spawn::MainSpawnCycle() {
     CurrentSpawnPoints.push_back(point);
     CurrentSpawnAngles.push_back(angles);
     if (!SpawnObjectList.empty()) {
-      if (SceneObject* original = selectedTemplate()) {
-        SceneObject& clone = cloneSelected(*original, point, angles);
-        ActiveObjectsInScene.emplace_back(&clone);
-        CurrentSpawnObjects.emplace_back(&clone);
+      SceneObject* original = selectedTemplate();
+      if (SceneObject* clone = original ? cloneSelected(*original, point, angles) : nullptr) {
+        ActiveObjectsInScene.emplace_back(clone);
+        CurrentSpawnObjects.emplace_back(clone);
         ++TotalSpawnedObjects;
         CurrentActiveObjects = static_cast<std::int32_t>(ActiveObjectsInScene.size());
       }
@@ -226,8 +226,9 @@ engine::Routine Zuro_Spawn::CustomSpawnCycle(std::int32_t Amount, float DelayBet
       engine::Log::warning("There are no objects to spawn");
       continue;
     }
-    if (SceneObject* original = selectedTemplate())
-      ActiveObjectsInScene.emplace_back(&cloneSelected(*original, point, angles));
+    SceneObject* original = selectedTemplate();
+    if (SceneObject* clone = original ? cloneSelected(*original, point, angles) : nullptr)
+      ActiveObjectsInScene.emplace_back(clone);
   }
 }
 
@@ -249,7 +250,7 @@ SceneObject* Zuro_Spawn::selectedTemplate() {
   return original;
 }
 
-SceneObject& Zuro_Spawn::cloneSelected(SceneObject& original, Vector3 point, Vector3 angles) {
+SceneObject* Zuro_Spawn::cloneSelected(SceneObject& original, Vector3 point, Vector3 angles) {
   engine::Transform* parent = AsChildTo ? &AsChildTo->transform() : nullptr;
   return engine::Engine::current().instantiate(original, point, engine::Quaternion::euler(angles), parent);
 }

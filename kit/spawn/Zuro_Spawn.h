@@ -134,7 +134,8 @@ class Zuro_Spawn : public engine::Component {
   void selectTemplate();
   // The template at _selector, or nullptr (with an error line) when that entry is missing.
   engine::SceneObject* selectedTemplate();
-  engine::SceneObject& cloneSelected(engine::SceneObject& original, engine::Vector3 point, engine::Vector3 angles);
+  // The clone, or nullptr when the engine refused it (its clone limits).
+  engine::SceneObject* cloneSelected(engine::SceneObject& original, engine::Vector3 point, engine::Vector3 angles);
   bool pointGenerationFailed() const { return falseTryCounter_ > kMaximumFalseTries; }
 
   static constexpr std::int32_t kMaximumFalseTries = 200;

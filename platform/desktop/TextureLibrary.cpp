@@ -37,6 +37,7 @@ constexpr std::uint32_t rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 TextureLibrary::TextureLibrary() {
   white_ = makeChecker(4, 1, rgba(255, 255, 255), rgba(255, 255, 255), false);
   placeholder_ = makeChecker(16, 2, rgba(255, 0, 255), rgba(0, 0, 0), false);
+  // engine::Material::textureNames() lists these names for scene loading.
   named_["Checker"] = makeChecker(256, 8, rgba(220, 220, 220), rgba(140, 140, 140), true);
 }
 

@@ -73,7 +73,8 @@ else
     || { fail "the headless replay ends in another state than the recorded run"; diff "$work/recorded.json" "$work/replayed.json" | head -20; }
   # The comparison sees what the drag did: without it, or with the finger held one frame longer,
   # the state differs.
-  replay /dev/null "$work/still.json"
+  : >"$work/still.input"
+  replay "$work/still.input" "$work/still.json"
   cmp -s "$work/recorded.json" "$work/still.json" && fail "the recorded drag changed nothing in the dump"
   lifted="$(grep -m1 ' touch ended 0 ' "$work/recorded.input" | cut -d' ' -f1)"
   awk -v lifted="$lifted" '/^[0-9]/ && $1 >= lifted { $1 = $1 + 1 } { print }' "$work/recorded.input" >"$work/held.input"

@@ -133,7 +133,7 @@ class Crowd : public ::testing::Test {
     while (engine::Time::timeAsDouble() < until) engine.tick(kStep);
   }
   SceneObject& place(const std::string& templateName, Vector3 at) {
-    SceneObject& o = engine.instantiate(*scene->findTemplate(templateName), at, engine::Quaternion::identity());
+    SceneObject& o = *engine.instantiate(*scene->findTemplate(templateName), at, engine::Quaternion::identity());
     return o;
   }
   // A gate pair at `at` whose gate A has `text`.

@@ -76,7 +76,7 @@ TEST_F(DodgeBull, ShowsOneOfItsLooksChosenAtRandom) {
   // Over many bulls every look comes up.
   std::set<std::string> shown;
   for (int i = 0; i < 30; ++i) {
-    SceneObject& clone = engine.instantiate(bullObject);
+    SceneObject& clone = *engine.instantiate(bullObject);
     engine.tick(1.0f / 60);
     for (const auto& model : clone.getComponent<BullControl>()->Models)
       if (model->activeSelf()) shown.insert(model->name());

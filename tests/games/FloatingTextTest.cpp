@@ -28,7 +28,7 @@ class FloatingTextTest : public testing::Test {
     popup = rig.find("Popup");
   }
   FloatingText& show(engine::Vector3 at) {
-    engine::SceneObject& clone = rig.engine.instantiate(*popup, at, engine::Quaternion::identity());
+    engine::SceneObject& clone = *rig.engine.instantiate(*popup, at, engine::Quaternion::identity());
     return *clone.getComponent<FloatingText>();
   }
 

@@ -130,5 +130,22 @@ TEST_F(MenuGeneratorTest, ExistingButtonsAreBoundDepthFirst) {
   }
 }
 
+// A menu whose button template is its own template: each button is a menu that makes buttons
+// (once 3.5 GB by frame 20). The engine's clone limits stop it; the game goes on.
+TEST_F(MenuGeneratorTest, AMenuThatIsItsOwnButtonTemplateIsStoppedByTheCloneLimits) {
+  rig.engine.loadSceneFileNow(writeSceneFile("SelfMenu", R"("templates": { "Menu": { "name": "Menu", "components": [
+      { "type": "Button" },
+      { "type": "MenuGenerator", "SceneObjList": ["A", "B", "C", "D"], "menuParent": { "ref": "Menu" },
+        "buttonPrefab": { "template": "Menu" } } ] } },
+    "objects": [ { "instance": "Menu" } ])"));
+  rig.runTo(20);
+  EXPECT_EQ(rig.engine.time().frameCount, 20u);
+  EXPECT_LE(rig.engine.liveObjectCount(), engine::Engine::kMaxLiveObjects);
+  const Strings errors = rig.lines(engine::LogLevel::Error);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_LE(errors.size(), 20u);
+  for (const std::string& line : errors) EXPECT_EQ(line.rfind("clone of \"", 0), 0u) << line;
+}
+
 }  // namespace
 }  // namespace Velk::ZURO_KIT

@@ -93,7 +93,7 @@ struct LineRig {
   }
 
   SceneObject& spawn(Vector3 at, const SceneObject* original = nullptr) {
-    SceneObject& clone = engine.instantiate(original ? *original : cross, at, engine::Quaternion::identity());
+    SceneObject& clone = *engine.instantiate(original ? *original : cross, at, engine::Quaternion::identity());
     spawner.CurrentSpawnObjects.emplace_back(&clone);
     return clone;
   }
@@ -335,7 +335,7 @@ TEST(ExplosionLine, ASecondActivationDuringAWarningLeavesTheFirstBatchToExplodeA
 TEST(ExplosionLine, ATemplateMissingAPartIsReportedOnceAndItsClonesAreSkipped) {
   LineRig rig;
   rig.line.ExplosionStartDelay = 0;
-  SceneObject& broken = rig.engine.instantiate(rig.cross, Vector3(1000, 0, 900), engine::Quaternion::identity());
+  SceneObject& broken = *rig.engine.instantiate(rig.cross, Vector3(1000, 0, 900), engine::Quaternion::identity());
   broken.setName("Broken");
   rig.engine.destroy(child(broken, "Fire V"));
   rig.run(1);

@@ -119,7 +119,7 @@ TEST(JsonDocument, DirectoryIsLoadError) {
     readJsonFile(ZURO_SOURCE_DIR);
     FAIL() << "expected a LoadError";
   } catch (const LoadError& error) {
-    EXPECT_EQ(std::string(error.what()), std::string(ZURO_SOURCE_DIR) + ": cannot read file: Is a directory");
+    EXPECT_EQ(std::string(error.what()), std::string(ZURO_SOURCE_DIR) + ": cannot read file: not a regular file");
   }
 }
 

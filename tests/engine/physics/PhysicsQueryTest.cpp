@@ -382,7 +382,7 @@ TEST_F(PhysicsQuery, ClonesAreSimulatedOnTheirOwn) {
   SceneObject& load = box("Load", {0, 0, 0}, 0, false, &original.transform());
   load.getComponent<BoxCollider>()->setSize({2, 2, 2});
 
-  SceneObject& clone = engine.instantiate(original, {10, 0, 0}, Quaternion());
+  SceneObject& clone = *engine.instantiate(original, {10, 0, 0}, Quaternion());
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast({10, 10, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.distance, 9, 1e-4f);

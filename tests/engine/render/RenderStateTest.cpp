@@ -101,7 +101,7 @@ TEST(RenderMaterial, ClonesShareTheMaterialButMakeTheirOwnCopies) {
   SceneObject& original = SceneObject::create("Wall");
   auto& renderer = original.addComponent<MeshRenderer>();
   const auto originalOwn = renderer.material();
-  SceneObject& clone = engine.instantiate(original);
+  SceneObject& clone = *engine.instantiate(original);
   auto* cloned = clone.getComponent<MeshRenderer>();
   ASSERT_NE(cloned, nullptr);
   EXPECT_EQ(cloned->sharedMaterial(), originalOwn);

@@ -95,18 +95,18 @@ class Clone : public testing::Test {
 };
 
 TEST_F(Clone, OnlyTheRootIsNamedAsAClone) {
-  SceneObject& copy = engine.instantiate(*original);
+  SceneObject& copy = *engine.instantiate(*original);
   EXPECT_EQ(copy.name(), "Original(Clone)");
   ASSERT_EQ(copy.children().size(), 1u);
   EXPECT_EQ(copy.children()[0]->name(), "Child");
   EXPECT_EQ(copy.children()[0]->children()[0]->name(), "Grandchild");
   EXPECT_EQ(copy.tag(), "Enemy");
   EXPECT_EQ(copy.layer(), 5);
-  EXPECT_EQ(engine.instantiate(copy).name(), "Original(Clone)(Clone)");
+  EXPECT_EQ(engine.instantiate(copy)->name(), "Original(Clone)(Clone)");
 }
 
 TEST_F(Clone, ReferencesInsideTheTreePointAtTheCopiesAndOutsideOnesAreKept) {
-  SceneObject& copy = engine.instantiate(*original);
+  SceneObject& copy = *engine.instantiate(*original);
   SceneObject& copyChild = *copy.children()[0];
   SceneObject& copyGrandchild = *copyChild.children()[0];
   ClonePart* part = copyChild.getComponent<ClonePart>();
@@ -127,7 +127,7 @@ TEST_F(Clone, ReferencesInsideTheTreePointAtTheCopiesAndOutsideOnesAreKept) {
 }
 
 TEST_F(Clone, WiredListenersAreRemappedAndCodeListenersAreNotCopied) {
-  SceneObject& copy = engine.instantiate(*original);
+  SceneObject& copy = *engine.instantiate(*original);
   ClonePart* part = copy.children()[0]->getComponent<ClonePart>();
   ClonePart* grandPart = copy.children()[0]->children()[0]->getComponent<ClonePart>();
   cloneLog.clear();
@@ -155,7 +155,7 @@ TEST_F(Clone, AnInactiveObjectIsClonedInactiveWithoutSetUpCalls) {
   child->setActive(false);
   childPart->setEnabled(false);
   cloneLog.clear();
-  SceneObject& copy = engine.instantiate(*original);
+  SceneObject& copy = *engine.instantiate(*original);
   SceneObject& copyChild = *copy.children()[0];
   EXPECT_FALSE(copyChild.activeSelf());
   EXPECT_TRUE(cloneLog.empty());
@@ -173,7 +173,7 @@ TEST_F(Clone, TakesTheGivenWorldPlacementAndParentAndKeepsTheLocalScale) {
   holder.transform().setEulerAngles(Vector3(0, 90, 0));
 
   const Quaternion rotation = Quaternion::euler(0, 180, 0);
-  SceneObject& copy = engine.instantiate(*original, Vector3(1, 2, 3), rotation, &holder.transform());
+  SceneObject& copy = *engine.instantiate(*original, Vector3(1, 2, 3), rotation, &holder.transform());
   EXPECT_EQ(copy.parent(), &holder);
   expectNear(copy.transform().position(), Vector3(1, 2, 3));
   expectNear(copy.transform().forward(), Vector3(0, 0, -1));
@@ -188,12 +188,12 @@ TEST_F(Clone, UnderAParentWithoutPlacementKeepsTheOriginalsLocalValues) {
   SceneObject& holder = SceneObject::create("Holder");
   holder.transform().setPosition(Vector3(0, 0, 10));
   original->addComponent<ClonePart>();
-  SceneObject& copy = engine.instantiate(*original, &holder.transform());
+  SceneObject& copy = *engine.instantiate(*original, &holder.transform());
   expectNear(copy.getComponent<ClonePart>()->positionAtAwake, Vector3(1, 0, 10));
   EXPECT_EQ(copy.transform().localPosition(), Vector3(1, 0, 0));
   expectNear(copy.transform().position(), Vector3(1, 0, 10));
   expectNear(copy.transform().forward(), Vector3(1, 0, 0));
-  SceneObject& loose = engine.instantiate(*original);
+  SceneObject& loose = *engine.instantiate(*original);
   EXPECT_EQ(loose.parent(), nullptr);
   expectNear(loose.transform().position(), Vector3(1, 0, 0));
 }
@@ -224,7 +224,7 @@ TEST(CloneTemplate, ACloneOfATemplateIsLiveAndPointsIntoItselfAndTheScene) {
   EXPECT_EQ(cloneLog, (std::vector<std::string>{"Arena awake Count=0", "Arena onEnable"})) << "templates get no calls";
 
   cloneLog.clear();
-  SceneObject& copy = engine.instantiate(*bull, Vector3(4, 0, 0), Quaternion::identity());
+  SceneObject& copy = *engine.instantiate(*bull, Vector3(4, 0, 0), Quaternion::identity());
   EXPECT_TRUE(copy.isLive());
   EXPECT_FALSE(copy.isTemplate());
   EXPECT_EQ(copy.name(), "Bull(Clone)");

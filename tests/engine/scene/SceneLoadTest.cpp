@@ -385,7 +385,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "$.objects[0].components[0].Buddy", "{ \"template\": \"Name\", \"component\": \"Type\" }"},
         LoadFailure{"OverrideOfAMissingComponent", R"({ "templates": { "Bull": { "name": "Bull" } },
                       "objects": [ { "instance": "Bull", "overrides": { "LoadedPart": { "Speed": 2 } } } ] })",
-                    "$.objects[0].overrides.LoadedPart", "object \"Bull\" has no LoadedPart"}),
+                    "$.objects[0].overrides.LoadedPart", "object \"Bull\" has no LoadedPart"},
+        // Headless as well: no drawing layer is there to notice it later.
+        LoadFailure{"UnknownTextureName", R"({ "objects": [ { "name": "A", "components": [ { "type": "MeshRenderer", "material": { "mainTexture": "Chequer" } } ] } ] })",
+                    "$.objects[0].components[0].material.mainTexture", "unknown texture \"Chequer\" (known textures: Checker)"}),
     [](const testing::TestParamInfo<LoadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoad, AFailedLoadLeavesTheRunningSceneAsItWas) {

@@ -2,19 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
+using engine::Log;
 using engine::LogLevel;
 using engine::Settings;
 
@@ -31,6 +40,8 @@ class SettingsFolder : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
+  testing_support::LogCapture log;
+
   static void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -46,9 +57,12 @@ class SettingsFolder : public testing::Test {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
     return names;
   }
-  bool loggedError() const { return log.count(LogLevel::Error) > 0; }
+  bool loggedError() const {
+    for (const engine::LogLine& line : log.lines())
+      if (line.level == LogLevel::Error) return true;
+    return false;
+  }
 
-  testing_support::LogCapture log;
   fs::path folder;
   std::string file;
 };
@@ -270,13 +284,106 @@ TEST_F(SettingsDamagedInARow, EachGetsItsOwnSuffix) {
 
 using SettingsUnreadable = SettingsFolder;
 
-TEST_F(SettingsUnreadable, FolderInPlaceOfTheFileIsMovedAside) {
-  fs::create_directory(file);
+// A file that cannot be read is not a damaged one: it stays as it is, and the run neither moves
+// it aside nor writes over it (a passing I/O error must not cost the stored progress).
+TEST_F(SettingsUnreadable, IsLeftAsItIsAndTheStoreIsReadOnlyForTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* problem;
+  };
+  const Case cases[] = {
+      // Reading /proc/self/mem at offset 0 fails with EIO, as a failing disk does.
+      {"InputOutputError", [](const std::string& f) { fs::create_symlink("/proc/self/mem", f); },
+       "unreadable: Input/output error"},
+      {"Folder", [](const std::string& f) { fs::create_directory(f); }, "not a regular file"},
+      {"Pipe", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    c.make(file);
+    {
+      Settings settings(file);
+      EXPECT_TRUE(settings.readOnly());
+      EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{
+                                     {LogLevel::Error, "settings file " + file + " cannot be read (" + c.problem +
+                                                           "); it is left as it is, and this run keeps changes in "
+                                                           "memory only"}}));
+      settings.setInt("CurrentLevel", 5);
+      settings.deleteKey("Other");
+      EXPECT_EQ(settings.getInt("CurrentLevel"), 5) << "kept in memory";
+      EXPECT_FALSE(settings.save());
+      EXPECT_EQ(log.lines().size(), 1u) << "reported once";
+    }
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"settings.json"}) << "nothing moved aside or written beside it";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+    fs::remove_all(file);
+  }
+}
+
+// Temporary files of writes that a killed process never finished, once left for ever.
+TEST_F(SettingsFile, TemporaryFilesOfGoneProcessesAreRemovedAtOpen) {
+  Settings(file).setInt("CurrentLevel", 1);
+  const std::string alive = file + ".tmp-" + std::to_string(::getppid()) + "-a1b2c3";
+  for (const std::string& name : {file + ".tmp-999999999-Xy12zz", file + ".tmp-Xy12zz", alive})
+    writeText(name, "{\"CurrentLevel\": 2}");
+  writeText(folder / "other.json.tmp-999999999-Xy12zz", "not ours");
+
   Settings settings(file);
-  EXPECT_TRUE(log.contains(LogLevel::Error, file + " is damaged (not a regular file)"));
-  EXPECT_TRUE(fs::is_directory(file + ".damaged"));
+  EXPECT_EQ(settings.getInt("CurrentLevel"), 1);
+  EXPECT_EQ(folderEntries(), (std::set<std::string>{"settings.json", fs::path(alive).filename(),
+                                                    "other.json.tmp-999999999-Xy12zz"}))
+      << "the write of a running process is left alone";
+}
+
+TEST_F(SettingsFile, WritesKilledAtRandomLeaveNoTemporaryFileAfterTheNextOpen) {
+  int debris = 0;
+  for (int kill = 0; kill < 40; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log::setConsole(nullptr);
+      Settings settings(file);
+      for (int i = 0;; ++i) settings.setInt("Coins", i);
+    }
+    ::usleep(static_cast<useconds_t>(1000 + 500 * (kill % 9)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    for (const std::string& name : folderEntries()) debris += name.find(".tmp-") != std::string::npos;  // the next open removes them
+  }
+  EXPECT_GT(debris, 0) << "no kill landed in a write: the test shows nothing";
+  Settings settings(file);
+  EXPECT_FALSE(loggedError()) << "every kill left the previous file whole";
+  EXPECT_EQ(folderEntries(), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsFile, ASymlinkedFileIsWrittenThroughToItsTarget) {
+  fs::create_directory(folder / "real");
+  const std::string target = (folder / "real" / "progress.json").string();
+  writeText(target, "{\"CurrentLevel\": 3}");
+  fs::create_symlink("real/progress.json", file);
+  {
+    Settings settings(file);
+    EXPECT_EQ(settings.getInt("CurrentLevel"), 3);
+    settings.setInt("CurrentLevel", 4);
+  }
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(readText(target), "{\n  \"CurrentLevel\": 4\n}\n");
+  EXPECT_EQ(Settings(file).getInt("CurrentLevel"), 4);
+  EXPECT_FALSE(loggedError());
+}
+
+TEST_F(SettingsFile, ErrorLinesAreValidUtf8WhateverThePathHolds) {
+  const fs::path odd = folder / "bad\xff\xc3(";
+  writeText(odd.string(), "a file where a folder should be");
+  Settings settings((odd / "settings.json").string());
   settings.setInt("CurrentLevel", 1);
-  EXPECT_EQ(Settings(file).getInt("CurrentLevel"), 1);
+  ASSERT_TRUE(loggedError());
+  for (const engine::LogLine& line : log.lines()) {
+    EXPECT_NO_THROW((void)nlohmann::json(line.text).dump()) << "not UTF-8: " << line.text;
+    EXPECT_NE(line.text.find("bad\\xff\\xc3("), std::string::npos) << line.text;
+  }
 }
 
 // Sets or clears an environment variable for one test and restores it afterwards.
