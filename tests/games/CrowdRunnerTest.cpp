@@ -25,6 +25,7 @@
 #include "kit/gates/Zuro_Gate.h"
 #include "kit/gates/Zuro_Repeat.h"
 #include "kit/movement/Zuro_RoadMovement.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -112,8 +113,6 @@ class Crowd : public ::testing::Test {
   static constexpr float kStep = 1.0f / 60;
 
   Crowd() {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
     for (const char* sound : {"Coin", "Hit"}) engine::AudioClip::define(sound, 0.5f);
     scene = &engine.loadSceneFileNow(writeTestScene("CrowdTest", kCrowdScene));
     leader = &find("Leader");
@@ -122,7 +121,6 @@ class Crowd : public ::testing::Test {
     holder = &find("Leader/Holder");
     run(1);
   }
-  ~Crowd() override { engine::Log::stopCapture(); }
 
   SceneObject& find(const std::string& path) const { return *scene->findByPath(path); }
   void run(int frames) {
@@ -168,6 +166,7 @@ class Crowd : public ::testing::Test {
   }
   bool storedLoseShown() const { return find("LoseUI").activeSelf(); }
 
+  testing_support::LogCapture log;  // before the engine, which logs to its end
   engine::Engine engine;
   TestSettingsFile settings{engine, {}};
   engine::Scene* scene = nullptr;
@@ -247,7 +246,7 @@ TEST_F(Crowd, AHugeGateResultIsHeldAtTheLargestCrowdWithOneWarning) {
   touchLeader(gateA("x1k"));
   EXPECT_EQ(crowd->numberOfChilds(), CharacterControl_Count::kMaxCrowd);
   int warnings = 0;
-  for (const auto& line : engine::Log::captured())
+  for (const auto& line : log.lines())
     if (line.text.find("is held at 2000") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 1);
 }

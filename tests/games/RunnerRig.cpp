@@ -100,16 +100,12 @@ RunnerFlowRig::RunnerFlowRig(const std::map<std::string, int>& stored)
         made->EndGamePt = &endEffect;
         return static_cast<GameSettings_Runner&>(mainControl.addComponent(std::move(made)));
       }()) {
-  engine::Log::clearCapture();
-  engine::Log::startCapture();
   camera.setTag("MainCamera");
   camera.transform().setPosition({0, 6, -8});
   camera.addComponent<engine::Camera>();
   endEffect.playOnAwake = false;
   endEffect.stop();
 }
-
-RunnerFlowRig::~RunnerFlowRig() { engine::Log::stopCapture(); }
 
 void RunnerFlowRig::run(int frames) {
   for (int i = 0; i < frames; ++i) engine.tick(kStep);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 class ParticleEffect;
@@ -40,7 +41,6 @@ class RunnerFlowRig {
 
   // `stored`: the values the settings file holds before the game flow is made.
   explicit RunnerFlowRig(const std::map<std::string, int>& stored = {});
-  ~RunnerFlowRig();
   RunnerFlowRig(const RunnerFlowRig&) = delete;
   RunnerFlowRig& operator=(const RunnerFlowRig&) = delete;
 
@@ -49,6 +49,7 @@ class RunnerFlowRig {
   void runSeconds(double seconds);
   engine::Settings& stored();
 
+  testing_support::LogCapture log;  // before the engine, which logs to its end
   engine::Engine engine;
 
  private:

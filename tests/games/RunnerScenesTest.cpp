@@ -17,6 +17,7 @@
 #include "games/runner/CharacterControl_Count.h"
 #include "games/runner/GameSettings_Runner.h"
 #include "kit/gates/Zuro_Repeat.h"
+#include "tests/support/LogCapture.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
@@ -28,8 +29,6 @@ class RunnerScene {
  public:
   RunnerScene(const std::string& name, const std::string& script, const std::map<std::string, int>& stored = {})
       : settings_(engine, stored), input_(engine::InputScript::parse(script, name + " test")) {
-    engine::Log::clearCapture();
-    engine::Log::startCapture();
     for (const char* sound : {"Coin", "Hit", "Lose", "Music", "Step", "Win"}) engine::AudioClip::define(sound, 0.5f);
     const std::string path = std::string(ZURO_SOURCE_DIR "/content/scenes/") + name + ".json";
     engine.buildList().add(name, path);
@@ -39,7 +38,6 @@ class RunnerScene {
       engine::runScriptCommands(engine, input_.script(), static_cast<int>(frame));
     };
   }
-  ~RunnerScene() { engine::Log::stopCapture(); }
 
   void run(int frames) {
     for (int i = 0; i < frames; ++i) engine.tick(1.0f / 60);
@@ -49,6 +47,7 @@ class RunnerScene {
   std::string text(const std::string& path) const { return find(path).getComponent<engine::Text>()->text; }
   engine::Settings& stored() { return engine.settings(); }
 
+  testing_support::LogCapture log;  // before the engine, which logs to its end
   engine::Engine engine;
 
  private:

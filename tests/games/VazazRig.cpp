@@ -52,6 +52,8 @@ std::string uniqueFile(const std::string& name) {
   static int serial = 0;
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
                                        ("vazaz-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+  // A folder left by an earlier process of the same id would hand this test its stored level.
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return (folder / name).string();
 }
