@@ -20,6 +20,10 @@ address() {
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build build-asan -j "$jobs"
+  # The GL driver is loaded and unloaded by the graphics library: kept loaded in the window smoke
+  # test, its leaks are named, and so suppressed, instead of showing as an unknown module.
+  local driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+  [ -e "$driver" ] && export ZURO_PRELOAD="$(gcc -print-file-name=libasan.so) $driver"
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1" \
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \

@@ -7,7 +7,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -136,9 +135,10 @@ std::string temporaryPrefix(const std::string& target) { return target + ".tmp-"
 
 bool leftByAGoneProcess(std::string_view suffix) {
   const std::size_t dash = suffix.find('-');
+  if (dash == std::string_view::npos) return true;  // not named by a write of ours
   pid_t pid = 0;
-  const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + std::min(dash, suffix.size()), pid);
-  if (error != std::errc() || end != suffix.data() + dash || pid <= 0) return true;  // not named by a write of ours
+  const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + dash, pid);
+  if (error != std::errc() || end != suffix.data() + dash || pid <= 0) return true;
   // This process writes synchronously, so none of its own writes is under way now.
   return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
 }

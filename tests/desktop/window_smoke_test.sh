@@ -13,6 +13,13 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# scripts/sanitize.sh: libraries zuro keeps loaded (the GL driver, which would otherwise be unloaded
+# before LeakSanitizer can name the library its leaks are in).
+if [ -n "${ZURO_PRELOAD:-}" ]; then
+  printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "$ZURO_PRELOAD" "$zuro" >"$work/zuro"
+  chmod +x "$work/zuro"
+  zuro="$work/zuro"
+fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 window() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
