@@ -21,14 +21,10 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
-  if (!(b->m_collisionFilterGroup & a->m_collisionFilterMask)) return false;
-  if (!(a->m_collisionFilterGroup & kOnBody) || !(b->m_collisionFilterGroup & kOnBody)) return true;
-  return proxyOf(a)->body != proxyOf(b)->body;
+  return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
 }
 
 void PhysicsWorld::Impl::gatherContacts() {
-  ++stepCount;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
@@ -46,49 +42,30 @@ void PhysicsWorld::Impl::gatherContacts() {
         continue;
       }
     }
-    // A new touch: a trigger is entered once the shapes overlap; a collision
-    // begins at its first contact point, as Bullet starts pushing them apart.
-    const bool trigger = a.trigger || b.trigger;
+    // A new touch: a collision begins at its first contact point, as Bullet starts pushing them apart.
     int deepest = 0;
     for (int j = 1; j < points; ++j)
       if (m.getContactPoint(j).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = j;
     const btManifoldPoint& point = m.getContactPoint(deepest);
-    if (trigger && point.getDistance() > 0) {
-      if (found != contacts.end()) contacts.erase(found);
-      continue;
-    }
     Collider* ca = a.colliderAt(point.m_index0);
     Collider* cb = b.colliderAt(point.m_index1);
-    contacts[key] = {stepCount, trigger, Ref<Collider>(ca), Ref<Collider>(cb), ca->serial_, cb->serial_};
+    contacts[key] = {stepCount, Ref<Collider>(ca), Ref<Collider>(cb), ca->serial_, cb->serial_};
 
     const bool aFirst = ca->order_ < cb->order_;
-    Notice n = notice(trigger ? Notice::TriggerEntered : Notice::CollisionBegan, aFirst ? ca : cb, aFirst ? cb : ca);
-    if (!trigger) {
-      const Vector3 va = impactVelocityOf(a);
-      const Vector3 vb = impactVelocityOf(b);
-      n.relativeVelocity = aFirst ? vb - va : va - vb;
-      const float toFirst = aFirst ? 1.0f : -1.0f;
-      for (int j = 0; j < points; ++j) {
-        const btManifoldPoint& p = m.getContactPoint(j);
-        n.contacts.push_back({fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
-                              fromBullet(p.m_normalWorldOnB) * toFirst, p.getDistance()});
-      }
+    Notice n = notice(Notice::CollisionBegan, aFirst ? ca : cb, aFirst ? cb : ca);
+    const Vector3 va = impactVelocityOf(a);
+    const Vector3 vb = impactVelocityOf(b);
+    n.relativeVelocity = aFirst ? vb - va : va - vb;
+    const float toFirst = aFirst ? 1.0f : -1.0f;
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& p = m.getContactPoint(j);
+      n.contacts.push_back({fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                            fromBullet(p.m_normalWorldOnB) * toFirst, p.getDistance()});
     }
     notices.push_back(std::move(n));
   }
   // Pairs not met in this step have come apart.
-  for (auto it = contacts.begin(); it != contacts.end();) {
-    const Contact& c = it->second;
-    if (c.seen == stepCount) {
-      ++it;
-      continue;
-    }
-    if (c.trigger && isLive(c)) {
-      const bool aFirst = c.a->order_ < c.b->order_;
-      notices.push_back(notice(Notice::TriggerLeft, aFirst ? c.a.get() : c.b.get(), aFirst ? c.b.get() : c.a.get()));
-    }
-    it = contacts.erase(it);
-  }
+  std::erase_if(contacts, [&](const auto& entry) { return entry.second.seen != stepCount; });
   std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
     if (x.kind != y.kind) return x.kind < y.kind;
     if (x.orderFirst != y.orderFirst) return x.orderFirst < y.orderFirst;

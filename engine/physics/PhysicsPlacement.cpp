@@ -44,15 +44,14 @@ void PhysicsWorld::Impl::positionOwn(ColliderRecord& r) {
   } else {
     o.setWorldTransform(shapeFrame(r));
   }
-  refreshBox(o);
+  refreshBox(*r.own);
 }
 
 void PhysicsWorld::Impl::followBody(BodyRecord& b) {
   for (Collider* c : b.triggers) {
     const ColliderRecord& r = recordOf(*c);
-    btCollisionObject& o = *r.own->object;
-    o.setWorldTransform(b.rigid().getWorldTransform() * r.inBody);
-    refreshBox(o);
+    r.own->object->setWorldTransform(b.rigid().getWorldTransform() * r.inBody);
+    refreshBox(*r.own);
   }
 }
 
@@ -64,7 +63,7 @@ void PhysicsWorld::Impl::teleport(BodyRecord& b) {
     rigid.setWorldTransform(pose);
   else
     rigid.setCenterOfMassTransform(pose);
-  refreshBox(rigid);
+  refreshBox(*b.proxy);
   followBody(b);
 }
 
@@ -135,12 +134,12 @@ void PhysicsWorld::Impl::place(ColliderRecord& r, RigidBody* owner, const Placem
   own.object = std::make_unique<btCollisionObject>();
   own.object->setUserPointer(&own);
   own.object->setCollisionShape(r.shape.get());
-  int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  own.object->setCollisionFlags(flags);
-  // Static objects rest: Bullet looks at them only with a moving partner.
-  own.object->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  own.group = owner ? kBodyTrigger : trigger ? kStaticTrigger : kStaticSolid;
+  if (!trigger) {
+    own.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Static objects rest: Bullet looks at them only with a moving partner.
+    own.object->forceActivationState(ISLAND_SLEEPING);
+    own.group = kStaticSolid;
+  }
   if (owner) recordOf(*owner).triggers.push_back(&c);
   positionOwn(r);
   addToWorld(own);

@@ -31,11 +31,9 @@ namespace {
 
 int maskOf(int group) {
   switch (group) {
-    case kStaticSolid: return kDynamicSolid | kBodyTrigger;
-    case kStaticTrigger: return kOnBody;
-    case kDynamicSolid: return kStaticSolid | kStaticTrigger | kOnBody;
-    case kKinematicSolid: return kStaticTrigger | kDynamicSolid | kBodyTrigger;
-    case kBodyTrigger: return kStaticSolid | kStaticTrigger | kOnBody;
+    case kStaticSolid: return kDynamicSolid;
+    case kDynamicSolid: return kStaticSolid | kDynamicSolid | kKinematicSolid;
+    case kKinematicSolid: return kDynamicSolid;
     default: return 0;
   }
 }
@@ -67,15 +65,32 @@ void PhysicsWorld::Impl::addToWorld(Proxy& p) {
   if (p.inWorld) return;
   if (auto* rigid = btRigidBody::upcast(p.object.get()))
     world.addRigidBody(rigid, p.group, maskOf(p.group));
-  else
+  else if (!p.trigger)
     world.addCollisionObject(p.object.get(), p.group, maskOf(p.group));
+  // A body without solid colliders meets nothing: only its triggers are leaves.
+  if (p.trigger || p.group != 0) p.leaf = treeOf(p).insert(boxOf(*p.object), &p);
   p.inWorld = true;
 }
 
 void PhysicsWorld::Impl::removeFromWorld(Proxy& p) {
   if (!p.inWorld) return;
-  world.removeCollisionObject(p.object.get());
+  if (!p.trigger) world.removeCollisionObject(p.object.get());
+  if (p.leaf) treeOf(p).remove(p.leaf);
+  p.leaf = nullptr;
   p.inWorld = false;
+}
+
+void PhysicsWorld::Impl::refreshBox(Proxy& p) {
+  if (!p.inWorld) return;
+  if (!p.trigger) world.updateSingleAabb(p.object.get());
+  refreshLeaf(p);
+}
+
+void PhysicsWorld::Impl::refreshLeaf(Proxy& p) {
+  if (!p.leaf) return;
+  // A box that still holds the proxy stays: its leaf is left where it is in the tree.
+  btDbvtVolume box = boxOf(*p.object);
+  treeOf(p).update(p.leaf, box, btScalar(0));
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
@@ -101,9 +116,13 @@ void PhysicsWorld::step(float dt) {
   for (BodyRecord& b : w.bodies) b.impactVelocity = fromBullet(b.rigid().getLinearVelocity());
   w.world.stepSimulation(dt, 0);
   w.writeBack();
+  ++w.stepCount;
+  w.findTriggerOverlaps();
   w.gatherContacts();
   w.deliverNotices();
 }
+
+std::size_t PhysicsWorld::triggerOverlapCount() const { return impl_->overlapCount; }
 
 void PhysicsWorld::prepare() {
   Impl& w = *impl_;

@@ -4,6 +4,7 @@
 //   PhysicsWorld.cpp    the step, joining and leaving, the Bullet world;
 //   PhysicsPlacement.cpp  placement sync: transforms to Bullet and back, colliders to their bodies;
 //   PhysicsBodies.cpp   body building: shape, mass, centre of mass, inertia, gravity;
+//   PhysicsTriggers.cpp the trigger pass: overlaps of triggers, outside Bullet;
 //   PhysicsContacts.cpp contacts and notices;
 //   PhysicsQueries.cpp  ray casts.
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine {
 
@@ -30,15 +32,13 @@ class SceneObject;
 
 namespace physics_detail {
 
-// Which kinds of Bullet objects may meet. Pairs that could neither push nor give
-// a notice (static with static, a kinematic solid with a static or kinematic
-// solid) are never looked at.
+// Which kinds of solid Bullet objects may meet (triggers are not Bullet's: the
+// trigger pass finds them). Pairs that could neither push nor give a notice
+// (static with static, a kinematic solid with a static or kinematic solid) are
+// never looked at.
 constexpr int kStaticSolid = 1;
-constexpr int kStaticTrigger = 2;
-constexpr int kDynamicSolid = 4;
-constexpr int kKinematicSolid = 8;
-constexpr int kBodyTrigger = 16;
-constexpr int kOnBody = kDynamicSolid | kKinematicSolid | kBodyTrigger;
+constexpr int kDynamicSolid = 2;
+constexpr int kKinematicSolid = 4;
 
 inline bool isFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool isFinite(Quaternion q) {
@@ -50,9 +50,27 @@ inline btTransform frameOf(Vector3 position, Quaternion rotation) {
 }
 inline btTransform shiftBy(Vector3 offset) { return btTransform(btQuaternion::getIdentity(), toBullet(offset)); }
 
+// A trigger and a collider of another proxy that overlap: one per pair of proxies,
+// kept by the trigger (of two triggers, by the one with the lower proxy id). The
+// trigger's own collider is the proxy's, live as long as the proxy is.
+struct Overlap {
+  std::uint32_t partner;  // the other proxy's id
+  std::uint32_t serialOther;
+  const Collider* other;  // only compared: `otherRef` says whether it is still there
+  Ref<Collider> otherRef;
+};
+// An overlap found by this step's pass, before it is compared with the last step's.
+struct FoundOverlap {
+  std::uint32_t partner;
+  std::uint32_t serialOther;
+  Collider* other;
+};
+
 // One Bullet object and the colliders it carries: a static collider, a trigger
 // following its body, or a body's solid colliders (child i of a compound shape
-// is colliders[i]).
+// is colliders[i]). Solids are in the Bullet world; a trigger's object only
+// holds its shape and frame. Every proxy is also a leaf of one of the trigger
+// pass's trees, which say where it is.
 struct Proxy {
   std::uint32_t id = 0;
   RigidBody* body = nullptr;
@@ -61,11 +79,24 @@ struct Proxy {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's solid colliders
   int group = 0;
   bool inWorld = false;
+  btDbvtNode* leaf = nullptr;
+  // A trigger's pairs: found in this step, and overlapping after the last one (by partner id).
+  std::vector<FoundOverlap> found;
+  std::vector<Overlap> overlaps;
+  std::vector<Overlap> nextOverlaps;  // the buffer the next step's overlaps are written to
 
   Collider* colliderAt(int child) const {
     return child >= 0 && static_cast<std::size_t>(child) < colliders.size() ? colliders[child] : colliders.front();
   }
 };
+
+// The box around a Bullet object's shape where its frame puts it.
+inline btDbvtVolume boxOf(const btCollisionObject& o) {
+  btVector3 lo;
+  btVector3 hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  return btDbvtVolume::FromMM(lo, hi);
+}
 
 inline Proxy* proxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
 inline Proxy* proxyOf(const btBroadphaseProxy* p) {
@@ -99,6 +130,8 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<Proxy> own;                       // a static collider's, or a trigger following its body
   btTransform inBody = btTransform::getIdentity();  // the shape's frame in its body's Bullet frame
+  ShapeForm form;                // the shape where the trigger pass of step `formStep` found it
+  std::uint32_t formStep = UINT32_MAX;
 };
 
 struct BodyRecord {
@@ -116,10 +149,9 @@ struct BodyRecord {
   btRigidBody& rigid() const { return static_cast<btRigidBody&>(*proxy->object); }
 };
 
-// A pair of colliders in touch.
+// A pair of solid colliders in touch.
 struct Contact {
   std::uint32_t seen = 0;  // the last step it was met in
-  bool trigger = false;
   Ref<Collider> a;
   Ref<Collider> b;
   std::uint32_t serialA = 0;
@@ -151,12 +183,15 @@ struct PhysicsWorld::Impl {
   using BodyRecord = physics_detail::BodyRecord;
   using Contact = physics_detail::Contact;
   using Notice = physics_detail::Notice;
+  using Overlap = physics_detail::Overlap;
+  using FoundOverlap = physics_detail::FoundOverlap;
 
-  // A body's own colliders never meet each other.
+  // Which solid Bullet objects may meet.
   struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   };
-  struct RayQuery;  // PhysicsQueries.cpp
+  struct RayQuery;       // PhysicsQueries.cpp
+  struct TriggerSearch;  // PhysicsTriggers.cpp
 
   explicit Impl(PhysicsWorld& self);
   ~Impl();
@@ -165,11 +200,16 @@ struct PhysicsWorld::Impl {
   const ColliderRecord& recordOf(const Collider& c) const { return colliders[c.physicsSlot_]; }
   BodyRecord& recordOf(const RigidBody& b) { return bodies[b.physicsSlot_]; }
 
-  // ---- Bullet objects (PhysicsWorld.cpp)
+  // ---- Bullet objects and the trigger pass's trees (PhysicsWorld.cpp)
   void addToWorld(Proxy& p);
   void removeFromWorld(Proxy& p);
-  void refreshBox(btCollisionObject& o) {
-    if (o.getBroadphaseHandle()) world.updateSingleAabb(&o);
+  // A proxy that moved gets its new box, in Bullet and in its tree.
+  void refreshBox(Proxy& p);
+  void refreshLeaf(Proxy& p);
+  // The tree a proxy is a leaf of: triggers with and without a body, static solids, bodies.
+  btDbvt& treeOf(const Proxy& p) {
+    if (p.trigger) return p.body ? bodyTriggers : bodilessTriggers;
+    return p.body ? bodySolids : staticSolids;
   }
 
   // ---- placement sync (PhysicsPlacement.cpp)
@@ -208,8 +248,22 @@ struct PhysicsWorld::Impl {
   // Takes a body out of Bullet until its next build, so that Bullet keeps no collider shape it holds.
   void detachShape(BodyRecord& b);
 
+  // ---- the trigger pass (PhysicsTriggers.cpp)
+  // After the Bullet step: which triggers overlap which colliders, tested exactly
+  // on candidates from the trees, and the pairs that began or ended overlapping
+  // since the last step as notices. Two triggers without a body, and the
+  // colliders of one body, are never paired.
+  void findTriggerOverlaps();
+  // Tests a trigger against the colliders of another proxy; the first that overlaps makes the pair.
+  void testOverlap(Proxy& trigger, const Proxy& other);
+  // A collider's shape where it is in this step.
+  const physics_detail::ShapeForm& formOf(ColliderRecord& r, const btCollisionObject& object);
+  // Compares a trigger's overlaps of this step with the last step's.
+  void diffOverlaps(Proxy& trigger);
+  bool isLive(const Overlap& o) const { return o.otherRef && o.otherRef->serial_ == o.serialOther; }
+
   // ---- contacts and notices (PhysicsContacts.cpp)
-  // After the Bullet step: the pairs that touched and came apart, as notices in their stable order.
+  // After the Bullet step: the solid pairs that touched, as notices; then every notice of the step in its stable order.
   void gatherContacts();
   // Hands the gathered notices to the components; handlers may change anything.
   void deliverNotices();
@@ -240,8 +294,15 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextOrder = 0;
   std::uint32_t nextSerial = 0;
   bool pending = false;  // something joined or changed since the last prepare()
+  // The trigger pass: its trees (leaf data: the Proxy).
+  btDbvt bodilessTriggers;
+  btDbvt bodyTriggers;
+  btDbvt staticSolids;
+  btDbvt bodySolids;
+  btNodeStack nodeStack;
+  std::size_t overlapCount = 0;
   // Contacts and notices.
-  std::unordered_map<std::uint64_t, Contact> contacts;  // by the pair of proxy ids
+  std::unordered_map<std::uint64_t, Contact> contacts;  // solid pairs, by the pair of proxy ids
   std::vector<Notice> notices;
   std::uint32_t stepCount = 0;
 };

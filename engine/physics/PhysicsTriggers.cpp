@@ -1,0 +1,113 @@
+// The trigger pass: which triggers overlap which colliders after the Bullet step, found
+// outside Bullet's contact pipeline, and the entered and left notices of what changed.
+#include <algorithm>
+#include <utility>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+// Pairs of leaves of two trees whose boxes meet, the first being a trigger.
+struct PhysicsWorld::Impl::TriggerSearch : btDbvt::ICollide {
+  explicit TriggerSearch(Impl& world) : world(world) {}
+
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    Proxy& trigger = *static_cast<Proxy*>(a->data);
+    Proxy& other = *static_cast<Proxy*>(b->data);
+    if (trigger.body && trigger.body == other.body) return;  // a body's own colliders never meet
+    // Of two triggers, the one with the lower id keeps the pair.
+    if (other.trigger && other.id < trigger.id)
+      world.testOverlap(other, trigger);
+    else
+      world.testOverlap(trigger, other);
+  }
+
+  Impl& world;
+};
+
+void PhysicsWorld::Impl::findTriggerOverlaps() {
+  // Bodies' boxes where the step left them.
+  for (BodyRecord& b : bodies) refreshLeaf(*b.proxy);
+  for (btDbvt* tree : {&bodyTriggers, &bodilessTriggers, &bodySolids}) tree->optimizeIncremental(1 + tree->m_leaves / 100);
+  // Every pair with a trigger and a body on either side, and nothing else.
+  TriggerSearch search(*this);
+  btDbvt& t = bodyTriggers;
+  t.collideTTpersistentStack(t.m_root, t.m_root, search);
+  t.collideTTpersistentStack(t.m_root, bodilessTriggers.m_root, search);
+  t.collideTTpersistentStack(t.m_root, staticSolids.m_root, search);
+  t.collideTTpersistentStack(t.m_root, bodySolids.m_root, search);
+  bodilessTriggers.collideTTpersistentStack(bodilessTriggers.m_root, bodySolids.m_root, search);
+  overlapCount = 0;
+  for (ColliderRecord& r : colliders)
+    if (r.own && r.own->trigger) {
+      diffOverlaps(*r.own);
+      overlapCount += r.own->overlaps.size();
+    }
+}
+
+const ShapeForm& PhysicsWorld::Impl::formOf(ColliderRecord& r, const btCollisionObject& object) {
+  if (r.formStep != stepCount) {
+    r.form = physics_detail::formOf(*r.shape, r.own ? object.getWorldTransform() : object.getWorldTransform() * r.inBody);
+    r.formStep = stepCount;
+  }
+  return r.form;
+}
+
+void PhysicsWorld::Impl::testOverlap(Proxy& trigger, const Proxy& other) {
+  Collider* t = trigger.colliders.front();
+  const ShapeForm& form = formOf(recordOf(*t), *trigger.object);
+  // A body's solid colliders: the first that overlaps stands for the body.
+  for (Collider* c : other.colliders)
+    if (shapesOverlap(form, formOf(recordOf(*c), *other.object))) {
+      trigger.found.push_back({other.id, c->serial_, c});
+      return;
+    }
+}
+
+void PhysicsWorld::Impl::diffOverlaps(Proxy& trigger) {
+  std::vector<FoundOverlap>& found = trigger.found;
+  std::vector<Overlap>& last = trigger.overlaps;
+  if (found.empty() && last.empty()) return;
+  std::sort(found.begin(), found.end(), [](const FoundOverlap& a, const FoundOverlap& b) { return a.partner < b.partner; });
+  std::vector<Overlap>& next = trigger.nextOverlaps;
+  next.clear();
+  Collider* self = trigger.colliders.front();
+  const auto tell = [&](Notice::Kind kind, Collider* other) {
+    if (self->order_ < other->order_)
+      notices.push_back(notice(kind, self, other));
+    else
+      notices.push_back(notice(kind, other, self));
+  };
+  const auto enter = [&](const FoundOverlap& f) {
+    next.push_back({f.partner, f.serialOther, f.other, Ref<Collider>(f.other)});
+    tell(Notice::TriggerEntered, f.other);
+  };
+  std::size_t before = 0;
+  std::size_t now = 0;
+  while (before < last.size() || now < found.size()) {
+    if (now == found.size() || (before < last.size() && last[before].partner < found[now].partner)) {
+      // Apart now; a pair whose collider left the world ends without a notice.
+      const Overlap& o = last[before++];
+      if (isLive(o)) tell(Notice::TriggerLeft, o.otherRef.get());
+    } else if (before == last.size() || found[now].partner < last[before].partner) {
+      enter(found[now++]);
+    } else {
+      // Still overlapping: nothing to tell, unless its collider took part again since. The
+      // collider found now is there, so the one met before is the same when pointer and serial agree.
+      Overlap& o = last[before];
+      const FoundOverlap& f = found[now];
+      if ((o.other == f.other && o.serialOther == f.serialOther) || isLive(o))
+        next.push_back(std::move(o));
+      else
+        enter(f);
+      ++before;
+      ++now;
+    }
+  }
+  std::swap(last, next);
+  found.clear();
+}
+
+}  // namespace engine
