@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
@@ -57,20 +58,22 @@ void PhysicsWorld::Impl::gatherContacts() {
     const Vector3 vb = impactVelocityOf(b);
     n.relativeVelocity = aFirst ? vb - va : va - vb;
     const float toFirst = aFirst ? 1.0f : -1.0f;
+    n.firstContact = static_cast<std::uint32_t>(gathered.contacts.size());
+    n.contactCount = static_cast<std::uint32_t>(points);
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& p = m.getContactPoint(j);
-      n.contacts.push_back({fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
-                            fromBullet(p.m_normalWorldOnB) * toFirst, p.getDistance()});
+      gathered.contacts.push_back({fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                                  fromBullet(p.m_normalWorldOnB) * toFirst, p.getDistance()});
     }
-    notices.push_back(std::move(n));
+    gathered.notices.push_back(std::move(n));
   }
   // Pairs not met in this step have come apart.
   std::erase_if(contacts, [&](const auto& entry) { return entry.second.seen != stepCount; });
-  std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
-    if (x.kind != y.kind) return x.kind < y.kind;
-    if (x.orderFirst != y.orderFirst) return x.orderFirst < y.orderFirst;
-    return x.orderSecond < y.orderSecond;
-  });
+  for (std::size_t i = 0; i < gathered.notices.size(); ++i) {
+    const Notice& n = gathered.notices[i];
+    gathered.order.push_back({n.kind, n.orderFirst, n.orderSecond, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(gathered.order.begin(), gathered.order.end());
 }
 
 Notice PhysicsWorld::Impl::notice(Notice::Kind kind, Collider* first, Collider* second) {
@@ -84,56 +87,83 @@ Notice PhysicsWorld::Impl::notice(Notice::Kind kind, Collider* first, Collider* 
           Ref<RigidBody>(recordOf(*first).owner),
           Ref<RigidBody>(recordOf(*second).owner),
           Vector3(),
-          {}};
+          0,
+          0};
 }
 
 // Handlers may add, disable or destroy anything, step or query: nothing here is held across their calls.
 void PhysicsWorld::Impl::deliverNotices() {
-  std::vector<Notice> due;
-  std::swap(due, notices);
-  for (const Notice& n : due) {
+  NoticeList due;
+  std::swap(due, gathered);
+  std::swap(gathered, spare);  // the buffers of the last delivered list
+  for (const NoticeRank& rank : due.order) {
     // A notice is dropped once either collider's contacts have ended; else both parties hear of it.
+    const Notice& n = due.notices[rank.index];
     if (!isLive(n)) continue;
-    deliver(n, true);
-    deliver(n, false);
+    deliver(n, due, true);
+    deliver(n, due, false);
   }
   due.clear();
-  if (notices.empty()) std::swap(due, notices);  // keeps the buffer
+  std::swap(spare, due);
 }
 
-void PhysicsWorld::Impl::deliver(const Notice& n, bool toFirst) {
+Collision& PhysicsWorld::Impl::collisionFor(const Notice& n, const NoticeList& list, bool toFirst) {
+  if (collisionsInUse == collisions.size()) collisions.push_back(std::make_unique<Collision>());
+  Collision& collision = *collisions[collisionsInUse++];
+  const Ref<Collider>& other = toFirst ? n.second : n.first;
+  collision.collider = other;
+  collision.sceneObject = Ref<SceneObject>(&other->sceneObject());
+  collision.rigidBody = toFirst ? n.bodySecond : n.bodyFirst;
+  collision.relativeVelocity = toFirst ? n.relativeVelocity : -n.relativeVelocity;
+  const auto points = list.contacts.begin() + n.firstContact;
+  collision.contacts.assign(points, points + n.contactCount);
+  if (!toFirst)
+    for (Collision::Contact& c : collision.contacts) c.normal = -c.normal;
+  return collision;
+}
+
+void PhysicsWorld::Impl::deliver(const Notice& n, const NoticeList& list, bool toFirst) {
   const Ref<Collider>& self = toFirst ? n.first : n.second;
   const Ref<Collider>& other = toFirst ? n.second : n.first;
   const Ref<RigidBody>& selfBody = toFirst ? n.bodyFirst : n.bodySecond;
   if (!self || !other) return;
-  Collision collision;
-  if (n.kind == Notice::CollisionBegan) {
-    collision.collider = other;
-    collision.sceneObject = Ref<SceneObject>(&other->sceneObject());
-    collision.rigidBody = toFirst ? n.bodySecond : n.bodyFirst;
-    collision.relativeVelocity = toFirst ? n.relativeVelocity : -n.relativeVelocity;
-    collision.contacts = n.contacts;
-    if (!toFirst)
-      for (Collision::Contact& c : collision.contacts) c.normal = -c.normal;
-  }
+  const std::uint8_t handler = n.kind == Notice::TriggerEntered ? kHandlesTriggerEnter
+                               : n.kind == Notice::TriggerLeft  ? kHandlesTriggerExit
+                                                                : kHandlesCollisionEnter;
   Ref<SceneObject> targets[2] = {Ref<SceneObject>(&self->sceneObject()), nullptr};
   if (selfBody && &selfBody->sceneObject() != &self->sceneObject())
     targets[1] = Ref<SceneObject>(&selfBody->sceneObject());
+  Collision* collision = nullptr;  // made for the first component that takes it
+  bool otherGone = false;
   for (const Ref<SceneObject>& target : targets) {
-    if (!target) continue;
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : target->components()) listeners.emplace_back(c.get());
-    for (const Ref<Component>& listener : listeners) {
-      Component* c = listener.get();
+    if (!target || otherGone) continue;
+    // The components that take this notice, as they are now: handlers may add or remove some.
+    const std::size_t begin = listeners.size();
+    for (const auto& c : target->components())
+      if (c->typeInfo().handledNotices & handler) listeners.emplace_back(c.get());
+    const std::size_t end = listeners.size();
+    for (std::size_t i = begin; i < end && !otherGone; ++i) {
+      Component* c = listeners[i].get();
       Collider* o = other.get();
-      if (!c) continue;
-      if (!o) return;
+      otherGone = !o;
+      if (!c || !o) continue;
       switch (n.kind) {
         case Notice::TriggerEntered: c->onTriggerEnter(*o); break;
         case Notice::TriggerLeft: c->onTriggerExit(*o); break;
-        case Notice::CollisionBegan: c->onCollisionEnter(collision); break;
+        case Notice::CollisionBegan:
+          if (!collision) collision = &collisionFor(n, list, toFirst);
+          c->onCollisionEnter(*collision);
+          break;
       }
     }
+    listeners.resize(begin);
+  }
+  if (collision) {
+    // Back to the pool, holding nothing.
+    collision->collider = nullptr;
+    collision->sceneObject = nullptr;
+    collision->rigidBody = nullptr;
+    --collisionsInUse;
   }
 }
 

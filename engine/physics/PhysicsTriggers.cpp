@@ -42,47 +42,54 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
   overlapCount = 0;
   for (ColliderRecord& r : colliders)
     if (r.own && r.own->trigger) {
-      diffOverlaps(*r.own);
+      settleOverlaps(*r.own);
       overlapCount += r.own->overlaps.size();
     }
 }
 
-const ShapeForm& PhysicsWorld::Impl::formOf(ColliderRecord& r, const btCollisionObject& object) {
-  if (r.formStep != stepCount) {
-    r.form = physics_detail::formOf(*r.shape, r.own ? object.getWorldTransform() : object.getWorldTransform() * r.inBody);
-    r.formStep = stepCount;
+const std::vector<ShapeForm>& PhysicsWorld::Impl::formsOf(Proxy& p) {
+  if (p.formStep != stepCount) {
+    p.formStep = stepCount;
+    p.forms.clear();
+    const btTransform& frame = p.object->getWorldTransform();
+    for (Collider* c : p.colliders) {
+      const ColliderRecord& r = recordOf(*c);
+      p.forms.push_back(formOf(*r.shape, r.own ? frame : frame * r.inBody));
+    }
   }
-  return r.form;
+  return p.forms;
 }
 
-void PhysicsWorld::Impl::testOverlap(Proxy& trigger, const Proxy& other) {
-  Collider* t = trigger.colliders.front();
-  const ShapeForm& form = formOf(recordOf(*t), *trigger.object);
+void PhysicsWorld::Impl::testOverlap(Proxy& trigger, Proxy& other) {
+  const ShapeForm& form = formsOf(trigger).front();
+  const std::vector<ShapeForm>& forms = formsOf(other);
   // A body's solid colliders: the first that overlaps stands for the body.
-  for (Collider* c : other.colliders)
-    if (shapesOverlap(form, formOf(recordOf(*c), *other.object))) {
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    if (shapesOverlap(form, forms[i])) {
+      Collider* c = other.colliders[i];
       trigger.found.push_back({other.id, c->serial_, c});
       return;
     }
 }
 
-void PhysicsWorld::Impl::diffOverlaps(Proxy& trigger) {
+void PhysicsWorld::Impl::tell(Notice::Kind kind, Collider& trigger, Collider& other) {
+  if (trigger.order_ < other.order_)
+    gathered.notices.push_back(notice(kind, &trigger, &other));
+  else
+    gathered.notices.push_back(notice(kind, &other, &trigger));
+}
+
+void PhysicsWorld::Impl::settleOverlaps(Proxy& trigger) {
   std::vector<FoundOverlap>& found = trigger.found;
   std::vector<Overlap>& last = trigger.overlaps;
   if (found.empty() && last.empty()) return;
   std::sort(found.begin(), found.end(), [](const FoundOverlap& a, const FoundOverlap& b) { return a.partner < b.partner; });
   std::vector<Overlap>& next = trigger.nextOverlaps;
   next.clear();
-  Collider* self = trigger.colliders.front();
-  const auto tell = [&](Notice::Kind kind, Collider* other) {
-    if (self->order_ < other->order_)
-      notices.push_back(notice(kind, self, other));
-    else
-      notices.push_back(notice(kind, other, self));
-  };
+  Collider& self = *trigger.colliders.front();
   const auto enter = [&](const FoundOverlap& f) {
     next.push_back({f.partner, f.serialOther, f.other, Ref<Collider>(f.other)});
-    tell(Notice::TriggerEntered, f.other);
+    tell(Notice::TriggerEntered, self, *f.other);
   };
   std::size_t before = 0;
   std::size_t now = 0;
@@ -90,7 +97,7 @@ void PhysicsWorld::Impl::diffOverlaps(Proxy& trigger) {
     if (now == found.size() || (before < last.size() && last[before].partner < found[now].partner)) {
       // Apart now; a pair whose collider left the world ends without a notice.
       const Overlap& o = last[before++];
-      if (isLive(o)) tell(Notice::TriggerLeft, o.otherRef.get());
+      if (isLive(o)) tell(Notice::TriggerLeft, self, *o.otherRef);
     } else if (before == last.size() || found[now].partner < last[before].partner) {
       enter(found[now++]);
     } else {

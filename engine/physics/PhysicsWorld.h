@@ -15,7 +15,8 @@
 // body on either side. A pair that stays in contact raises nothing more; one
 // that comes apart and touches again raises again. A notice goes to every
 // component of the collider's object and, when it differs, of its rigid body's
-// object (disabled components included, so that they may switch themselves on).
+// object (disabled components included, so that they may switch themselves on)
+// whose type overrides its handler; the others are never looked at.
 // Handlers may change anything: a notice still due when one of its colliders has
 // been disabled or destroyed is dropped, and that collider's contacts end
 // without "left" notices. Gravity is (0, -9.81, 0) unless set.

@@ -59,7 +59,7 @@ struct Overlap {
   const Collider* other;  // only compared: `otherRef` says whether it is still there
   Ref<Collider> otherRef;
 };
-// An overlap found by this step's pass, before it is compared with the last step's.
+// A pair found by this step's pass, before it is compared with the last step's.
 struct FoundOverlap {
   std::uint32_t partner;
   std::uint32_t serialOther;
@@ -80,10 +80,14 @@ struct Proxy {
   int group = 0;
   bool inWorld = false;
   btDbvtNode* leaf = nullptr;
-  // A trigger's pairs: found in this step, and overlapping after the last one (by partner id).
+  // A trigger's pairs: found in this step (appended as met, so that the search writes in
+  // sequence), and overlapping after the last step, by partner id.
   std::vector<FoundOverlap> found;
   std::vector<Overlap> overlaps;
   std::vector<Overlap> nextOverlaps;  // the buffer the next step's overlaps are written to
+  // Its colliders' shapes where the trigger pass of step `formStep` found them (form i is collider i's).
+  std::vector<ShapeForm> forms;
+  std::uint32_t formStep = UINT32_MAX;
 
   Collider* colliderAt(int child) const {
     return child >= 0 && static_cast<std::size_t>(child) < colliders.size() ? colliders[child] : colliders.front();
@@ -130,8 +134,6 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<Proxy> own;                       // a static collider's, or a trigger following its body
   btTransform inBody = btTransform::getIdentity();  // the shape's frame in its body's Bullet frame
-  ShapeForm form;                // the shape where the trigger pass of step `formStep` found it
-  std::uint32_t formStep = UINT32_MAX;
 };
 
 struct BodyRecord {
@@ -170,8 +172,23 @@ struct Notice {
   std::uint32_t orderSecond;
   Ref<RigidBody> bodyFirst;
   Ref<RigidBody> bodySecond;
-  Vector3 relativeVelocity;                  // the second's relative to the first's
-  std::vector<Collision::Contact> contacts;  // normals toward the first
+  Vector3 relativeVelocity;  // the second's relative to the first's
+  // Its contact points in the step's list of them, normals toward the first.
+  std::uint32_t firstContact;
+  std::uint32_t contactCount;
+};
+
+// Where a notice comes in the step's stable order.
+struct NoticeRank {
+  Notice::Kind kind;
+  std::uint32_t orderFirst;
+  std::uint32_t orderSecond;
+  std::uint32_t index;  // in the step's notices
+  bool operator<(const NoticeRank& o) const {
+    if (kind != o.kind) return kind < o.kind;
+    if (orderFirst != o.orderFirst) return orderFirst < o.orderFirst;
+    return orderSecond < o.orderSecond;
+  }
 };
 
 }  // namespace physics_detail
@@ -183,6 +200,18 @@ struct PhysicsWorld::Impl {
   using BodyRecord = physics_detail::BodyRecord;
   using Contact = physics_detail::Contact;
   using Notice = physics_detail::Notice;
+  using NoticeRank = physics_detail::NoticeRank;
+  // A step's notices, their contact points and their order; handed over whole to delivery.
+  struct NoticeList {
+    std::vector<Notice> notices;
+    std::vector<Collision::Contact> contacts;
+    std::vector<NoticeRank> order;
+    void clear() {
+      notices.clear();
+      contacts.clear();
+      order.clear();
+    }
+  };
   using Overlap = physics_detail::Overlap;
   using FoundOverlap = physics_detail::FoundOverlap;
 
@@ -255,11 +284,13 @@ struct PhysicsWorld::Impl {
   // colliders of one body, are never paired.
   void findTriggerOverlaps();
   // Tests a trigger against the colliders of another proxy; the first that overlaps makes the pair.
-  void testOverlap(Proxy& trigger, const Proxy& other);
-  // A collider's shape where it is in this step.
-  const physics_detail::ShapeForm& formOf(ColliderRecord& r, const btCollisionObject& object);
-  // Compares a trigger's overlaps of this step with the last step's.
-  void diffOverlaps(Proxy& trigger);
+  void testOverlap(Proxy& trigger, Proxy& other);
+  // A proxy's colliders' shapes where they are in this step.
+  const std::vector<physics_detail::ShapeForm>& formsOf(Proxy& p);
+  // After the search: a trigger's pairs of this step against the last step's.
+  void settleOverlaps(Proxy& trigger);
+  // An entered or left notice of a trigger's pair.
+  void tell(Notice::Kind kind, Collider& trigger, Collider& other);
   bool isLive(const Overlap& o) const { return o.otherRef && o.otherRef->serial_ == o.serialOther; }
 
   // ---- contacts and notices (PhysicsContacts.cpp)
@@ -277,7 +308,10 @@ struct PhysicsWorld::Impl {
     return p.body && !p.trigger ? recordOf(*p.body).impactVelocity : Vector3();
   }
   Notice notice(Notice::Kind kind, Collider* first, Collider* second);
-  void deliver(const Notice& n, bool toFirst);
+  // To the components of one party that handle the notice's kind.
+  void deliver(const Notice& n, const NoticeList& list, bool toFirst);
+  // A Collision for one party, from the pool (one per nested delivery).
+  Collision& collisionFor(const Notice& n, const NoticeList& list, bool toFirst);
 
   PhysicsWorld& self;
   btDefaultCollisionConfiguration configuration;
@@ -303,7 +337,11 @@ struct PhysicsWorld::Impl {
   std::size_t overlapCount = 0;
   // Contacts and notices.
   std::unordered_map<std::uint64_t, Contact> contacts;  // solid pairs, by the pair of proxy ids
-  std::vector<Notice> notices;
+  NoticeList gathered;  // in this step
+  NoticeList spare;     // a delivered list, kept for its buffers
+  std::vector<Ref<Component>> listeners;  // a stack: each delivery uses the part above where it began
+  std::vector<std::unique_ptr<Collision>> collisions;
+  std::size_t collisionsInUse = 0;
   std::uint32_t stepCount = 0;
 };
 

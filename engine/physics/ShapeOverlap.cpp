@@ -103,39 +103,40 @@ bool roundBoxOverlap(const ShapeForm& r, const ShapeForm& box) {
   return segmentBoxDistance2(o, d, box.half) <= r.radius * r.radius;
 }
 
-// Separating axes: the three faces of each box and the nine cross products of their edges.
+// Separating axes: the three faces of each box and the nine cross products of their edges,
+// written out (this runs for every candidate pair of boxes).
 bool boxesOverlap(const ShapeForm& a, const ShapeForm& b) {
   const btMatrix3x3& basisA = a.frame.getBasis();
-  const btMatrix3x3& basisB = b.frame.getBasis();
-  // b's axes in a's frame, and the position of b's centre there.
-  const btMatrix3x3 turn = basisA.transposeTimes(basisB);
-  btScalar rotation[3][3];
-  btScalar size[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      rotation[i][j] = turn[i][j];
-      size[i][j] = std::fabs(rotation[i][j]) + kParallel;
-    }
+  // b's axes in a's frame (column j is b's axis j), and b's centre there.
+  const btMatrix3x3 r = basisA.transposeTimes(b.frame.getBasis());
   const btVector3 t = (b.frame.getOrigin() - a.frame.getOrigin()) * basisA;
-  const btVector3& ea = a.half;
-  const btVector3& eb = b.half;
-  for (int i = 0; i < 3; ++i)
-    if (std::fabs(t[i]) > ea[i] + eb[0] * size[i][0] + eb[1] * size[i][1] + eb[2] * size[i][2]) return false;
-  for (int j = 0; j < 3; ++j) {
-    const btScalar along = t[0] * rotation[0][j] + t[1] * rotation[1][j] + t[2] * rotation[2][j];
-    if (std::fabs(along) > ea[0] * size[0][j] + ea[1] * size[1][j] + ea[2] * size[2][j] + eb[j]) return false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3;
-    const int i2 = (i + 2) % 3;
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3;
-      const int j2 = (j + 2) % 3;
-      const btScalar ra = ea[i1] * size[i2][j] + ea[i2] * size[i1][j];
-      const btScalar rb = eb[j1] * size[i][j2] + eb[j2] * size[i][j1];
-      if (std::fabs(t[i2] * rotation[i1][j] - t[i1] * rotation[i2][j]) > ra + rb) return false;
-    }
-  }
+  const btScalar r00 = r[0][0], r01 = r[0][1], r02 = r[0][2];
+  const btScalar r10 = r[1][0], r11 = r[1][1], r12 = r[1][2];
+  const btScalar r20 = r[2][0], r21 = r[2][1], r22 = r[2][2];
+  const btScalar s00 = std::fabs(r00) + kParallel, s01 = std::fabs(r01) + kParallel, s02 = std::fabs(r02) + kParallel;
+  const btScalar s10 = std::fabs(r10) + kParallel, s11 = std::fabs(r11) + kParallel, s12 = std::fabs(r12) + kParallel;
+  const btScalar s20 = std::fabs(r20) + kParallel, s21 = std::fabs(r21) + kParallel, s22 = std::fabs(r22) + kParallel;
+  const btScalar a0 = a.half.x(), a1 = a.half.y(), a2 = a.half.z();
+  const btScalar b0 = b.half.x(), b1 = b.half.y(), b2 = b.half.z();
+  const btScalar t0 = t.x(), t1 = t.y(), t2 = t.z();
+  const auto apart = [](btScalar along, btScalar reach) { return std::fabs(along) > reach; };
+  // a's faces, then b's.
+  if (apart(t0, a0 + b0 * s00 + b1 * s01 + b2 * s02)) return false;
+  if (apart(t1, a1 + b0 * s10 + b1 * s11 + b2 * s12)) return false;
+  if (apart(t2, a2 + b0 * s20 + b1 * s21 + b2 * s22)) return false;
+  if (apart(t0 * r00 + t1 * r10 + t2 * r20, a0 * s00 + a1 * s10 + a2 * s20 + b0)) return false;
+  if (apart(t0 * r01 + t1 * r11 + t2 * r21, a0 * s01 + a1 * s11 + a2 * s21 + b1)) return false;
+  if (apart(t0 * r02 + t1 * r12 + t2 * r22, a0 * s02 + a1 * s12 + a2 * s22 + b2)) return false;
+  // a's edge i across b's edge j.
+  if (apart(t2 * r10 - t1 * r20, a1 * s20 + a2 * s10 + b1 * s02 + b2 * s01)) return false;
+  if (apart(t2 * r11 - t1 * r21, a1 * s21 + a2 * s11 + b0 * s02 + b2 * s00)) return false;
+  if (apart(t2 * r12 - t1 * r22, a1 * s22 + a2 * s12 + b0 * s01 + b1 * s00)) return false;
+  if (apart(t0 * r20 - t2 * r00, a0 * s20 + a2 * s00 + b1 * s12 + b2 * s11)) return false;
+  if (apart(t0 * r21 - t2 * r01, a0 * s21 + a2 * s01 + b0 * s12 + b2 * s10)) return false;
+  if (apart(t0 * r22 - t2 * r02, a0 * s22 + a2 * s02 + b0 * s11 + b1 * s10)) return false;
+  if (apart(t1 * r00 - t0 * r10, a0 * s10 + a1 * s00 + b1 * s22 + b2 * s21)) return false;
+  if (apart(t1 * r01 - t0 * r11, a0 * s11 + a1 * s01 + b0 * s22 + b2 * s20)) return false;
+  if (apart(t1 * r02 - t0 * r12, a0 * s12 + a1 * s02 + b0 * s21 + b1 * s20)) return false;
   return true;
 }
 

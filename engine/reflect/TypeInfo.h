@@ -3,6 +3,7 @@
 // fields): its authored fields and the operations that event lists, scheduled
 // calls and input scripts may name. Scene loading, cloning, event wiring and
 // the state dump all read it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;                     // declared here; the base's come first in allFields()
   std::vector<OpInfo> ops;
   std::vector<RuntimeFieldInfo> runtimeFields;       // declared here; the base's come first in allRuntimeFields()
+  std::uint8_t handledNotices = 0;                   // NoticeHandler bits: the contact notices it takes
 
   std::vector<const FieldInfo*> allFields() const;
   std::vector<const RuntimeFieldInfo*> allRuntimeFields() const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/describe/Describe.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -33,6 +34,22 @@ class OverlapRecorder : public Component {
 };
 ZURO_DEFINE_COMPONENT(OverlapRecorder)
 void OverlapRecorder::describe(TypeBuilder<OverlapRecorder>&) {}
+
+// A handler declared private still takes notices; so does one inherited from a base.
+class PrivateHandler : public Component {
+  ZURO_COMPONENT(PrivateHandler)
+
+ private:
+  void onTriggerEnter(Collider& other) override { overlapLog.push_back("private: " + other.name()); }
+};
+ZURO_DEFINE_COMPONENT(PrivateHandler)
+void PrivateHandler::describe(TypeBuilder<PrivateHandler>&) {}
+
+class InheritedHandler : public OverlapRecorder {
+  ZURO_COMPONENT(InheritedHandler)
+};
+ZURO_DEFINE_COMPONENT(InheritedHandler)
+void InheritedHandler::describe(TypeBuilder<InheritedHandler>& t) { t.base<OverlapRecorder>(); }
 
 using Lines = std::vector<std::string>;
 using AddShape = std::function<void(SceneObject&)>;
@@ -154,6 +171,22 @@ TEST_F(PhysicsTrigger, ABodyWithSeveralCollidersInsideMeetsTheZoneOnce) {
   cart.transform().setPosition({20, 0, 0});
   engine.tick(kStep);
   EXPECT_EQ(overlapLog, (Lines{"Zone left by Left", "Left left by Zone", "Cart left by Zone"}));
+}
+
+TEST_F(PhysicsTrigger, NoticesReachHandlersDeclaredPrivateOrInherited) {
+  SceneObject& zone = SceneObject::create("Zone");
+  auto& zoneBox = zone.addComponent<BoxCollider>();
+  zoneBox.setIsTrigger(true);
+  zone.addComponent<PrivateHandler>();
+  zone.addComponent<InheritedHandler>();
+  SceneObject& probe = SceneObject::create("Probe");
+  probe.addComponent<RigidBody>().setIsKinematic(true);
+  probe.addComponent<SphereCollider>();
+  engine.tick(kStep);
+  EXPECT_EQ(overlapLog, (Lines{"private: Probe", "Zone entered by Probe"}));
+  EXPECT_EQ(PrivateHandler::staticType().handledNotices, kHandlesTriggerEnter);
+  EXPECT_EQ(InheritedHandler::staticType().handledNotices, kHandlesTriggerEnter | kHandlesTriggerExit);
+  EXPECT_EQ(RigidBody::staticType().handledNotices, 0);
 }
 
 // Fifty kinematic probes sweep through a row of overlapping bodiless zones: each probe
