@@ -14,7 +14,9 @@ const char* const kUsage =
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
     "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
     "       zuro describe [--markdown] [TYPE]\n"
-    "                every component type (or one) with its fields, defaults, operations and events\n";
+    "                every component type (or one) with its fields, defaults, operations and events\n"
+    "       zuro describe --layers [--build FILE]\n"
+    "                which layers meet in the physics, from the build list's \"ignoredLayerPairs\"\n";
 
 std::string defaultBuildList() {
   if (const char* content = std::getenv("ZURO_CONTENT")) return std::string(content) + "/build.json";

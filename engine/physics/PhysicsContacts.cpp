@@ -22,7 +22,8 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+  return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+         (b->m_collisionFilterGroup & a->m_collisionFilterMask) && (proxyOf(a)->meets.value & proxyOf(b)->layers.value);
 }
 
 void PhysicsWorld::Impl::gatherContacts() {

@@ -111,6 +111,7 @@ void PhysicsWorld::Impl::unplace(ColliderRecord& r) {
 void PhysicsWorld::Impl::place(ColliderRecord& r, RigidBody* owner, const Placement& p) {
   Collider& c = *r.collider;
   const bool trigger = c.isTrigger();
+  r.layer = c.sceneObject().layer();
   r.owner = owner;
   r.placement = p;
   r.placedAsTrigger = trigger;
@@ -163,6 +164,7 @@ void PhysicsWorld::Impl::move(ColliderRecord& r, const Placement& p) {
 void PhysicsWorld::Impl::resolvePlacement(ColliderRecord& r) {
   r.needsPlacement = false;
   const Collider& c = *r.collider;
+  r.layer = c.sceneObject().layer();
   RigidBody* owner = ownerOf(c);
   const Placement p = placementOf(c.sceneObject(), owner ? &owner->sceneObject() : nullptr);
   if (r.placed && owner == r.owner && c.isTrigger() == r.placedAsTrigger) {
@@ -233,6 +235,8 @@ void PhysicsWorld::Impl::syncFromTransforms() {
       pending = true;
       continue;
     }
+    // A collider whose object changed layer joins again with its new layer.
+    if (r.layer != r.collider->sceneObject().layer()) self.changed(*r.collider);
     const Placement p = placementOf(r.collider->sceneObject(), r.owner ? &r.owner->sceneObject() : nullptr);
     if (p.lineage != r.placement.lineage) {
       r.needsPlacement = true;

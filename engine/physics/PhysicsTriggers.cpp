@@ -17,6 +17,7 @@ struct PhysicsWorld::Impl::TriggerSearch : btDbvt::ICollide {
     Proxy& trigger = *static_cast<Proxy*>(a->data);
     Proxy& other = *static_cast<Proxy*>(b->data);
     if (trigger.body && trigger.body == other.body) return;  // a body's own colliders never meet
+    if (!(trigger.meets.value & other.layers.value)) return;  // nor layers that ignore each other
     // Of two triggers, the one with the lower id keeps the pair.
     if (other.trigger && other.id < trigger.id)
       world.testOverlap(other, trigger);
@@ -63,10 +64,12 @@ const std::vector<ShapeForm>& PhysicsWorld::Impl::formsOf(Proxy& p) {
 void PhysicsWorld::Impl::testOverlap(Proxy& trigger, Proxy& other) {
   const ShapeForm& form = formsOf(trigger).front();
   const std::vector<ShapeForm>& forms = formsOf(other);
-  // A body's solid colliders: the first that overlaps stands for the body.
+  const int layer = recordOf(*trigger.colliders.front()).layer;
+  // A body's solid colliders: the first that overlaps (on a layer that meets the trigger's) stands for the body.
   for (std::size_t i = 0; i < forms.size(); ++i)
     if (shapesOverlap(form, forms[i])) {
       Collider* c = other.colliders[i];
+      if (forms.size() > 1 && !layerCollisions.meet(layer, recordOf(*c).layer)) continue;
       trigger.found.push_back({other.id, c->serial_, c});
       return;
     }

@@ -21,6 +21,7 @@ using namespace physics_detail;
 PhysicsWorld& Engine::physics() {
   if (!physics_) {
     physics_ = std::make_shared<PhysicsWorld>();
+    physics_->setLayerCollisions(buildList_.layerCollisions());
     PhysicsWorld* world = physics_.get();
     physicsStep = [world](float dt) { world->step(dt); };
   }
@@ -63,6 +64,9 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::addToWorld(Proxy& p) {
   if (p.inWorld) return;
+  p.layers = LayerMask();
+  for (const Collider* c : p.colliders) p.layers.value |= LayerMask::of(recordOf(*c).layer).value;
+  p.meets = layerCollisions.meetsAny(p.layers);
   if (auto* rigid = btRigidBody::upcast(p.object.get()))
     world.addRigidBody(rigid, p.group, maskOf(p.group));
   else if (!p.trigger)
@@ -120,6 +124,22 @@ void PhysicsWorld::step(float dt) {
   w.findTriggerOverlaps();
   w.gatherContacts();
   w.deliverNotices();
+}
+
+const LayerCollisions& PhysicsWorld::layerCollisions() const { return impl_->layerCollisions; }
+
+void PhysicsWorld::setLayerCollisions(const LayerCollisions& layers) {
+  Impl& w = *impl_;
+  w.layerCollisions = layers;
+  // Everything joins again, so that no pair cache keeps a pair that no longer meets.
+  const auto rejoin = [&w](Proxy& p) {
+    if (!p.inWorld) return;
+    w.removeFromWorld(p);
+    w.addToWorld(p);
+  };
+  for (ColliderRecord& r : w.colliders)
+    if (r.own) rejoin(*r.own);
+  for (BodyRecord& b : w.bodies) rejoin(*b.proxy);
 }
 
 std::size_t PhysicsWorld::triggerOverlapCount() const { return impl_->overlapCount; }

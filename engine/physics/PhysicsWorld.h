@@ -44,6 +44,10 @@ class PhysicsWorld {
   void setGravity(Vector3 gravity);  // a non-finite gravity is refused with an error line
 
   void step(float dt);
+
+  // Which layers meet (contacts and triggers); the engine sets its build list's when it makes the world.
+  const LayerCollisions& layerCollisions() const;
+  void setLayerCollisions(const LayerCollisions& layers);
   // Pairs of a trigger and another collider that overlapped after the last step.
   std::size_t triggerOverlapCount() const;
 

@@ -80,6 +80,8 @@ struct Proxy {
   int group = 0;
   bool inWorld = false;
   btDbvtNode* leaf = nullptr;
+  LayerMask layers;  // its colliders' layers, and the layers they meet, while in the world
+  LayerMask meets;
   // A trigger's pairs: found in this step (appended as met, so that the search writes in
   // sequence), and overlapping after the last step, by partner id.
   std::vector<FoundOverlap> found;
@@ -130,6 +132,7 @@ struct ColliderRecord {
   bool needsPlacement = true;  // its body and trigger flag are to be worked out again
   bool needsShape = true;
   bool badPlacementReported = false;
+  int layer = 0;        // its object's layer when it was last placed
   Placement placement;  // relative to the owner's object, or to the world
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<Proxy> own;                       // a static collider's, or a trigger following its body
@@ -324,6 +327,7 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0, -9.81f, 0};
   std::vector<ColliderRecord> colliders;  // Collider::physicsSlot_ indexes it
   std::vector<BodyRecord> bodies;         // RigidBody::physicsSlot_ indexes it
+  LayerCollisions layerCollisions;
   std::uint32_t nextProxyId = 0;
   std::uint32_t nextOrder = 0;
   std::uint32_t nextSerial = 0;

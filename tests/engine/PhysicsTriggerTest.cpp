@@ -232,3 +232,40 @@ TEST_F(PhysicsTrigger, ProbesSweepingThroughOverlappingZonesEnterAndLeaveEachOnc
 }
 
 }  // namespace
+
+namespace {
+
+// Layers 8 and 9 ignore each other: no trigger notice and no collision between them, in
+// the broadphase; other layers still meet, and a layer change takes effect at the next step.
+TEST_F(PhysicsTrigger, LayersThatIgnoreEachOtherNeverMeet) {
+  LayerCollisions layers;
+  layers.ignore(8, 9);
+  engine.physics().setLayerCollisions(layers);
+  SceneObject& zone = recorded("Zone");
+  zone.setLayer(8);
+  zone.addComponent<BoxCollider>().setIsTrigger(true);
+  SceneObject& wall = recorded("Wall");
+  wall.setLayer(8);
+  wall.transform().setPosition({0, -3, 0});
+  wall.addComponent<BoxCollider>().setSize({10, 1, 10});
+  SceneObject& probe = recorded("Probe");
+  probe.setLayer(9);
+  auto& body = probe.addComponent<RigidBody>();
+  body.setUseGravity(false);
+  probe.addComponent<SphereCollider>().setRadius(0.4f);
+  engine.tick(kStep);
+  EXPECT_TRUE(overlapLog.empty()) << overlapLog.front();
+  // Falling through the wall: it does not stop the ball.
+  body.setVelocity({0, -10, 0});
+  for (int i = 0; i < 40; ++i) engine.tick(kStep);
+  EXPECT_LT(probe.transform().position().y, -5);
+  EXPECT_TRUE(overlapLog.empty()) << overlapLog.front();
+  // On layer 10 it meets the zone.
+  body.setVelocity({0, 0, 0});
+  body.setPosition({0, 0, 0});
+  probe.setLayer(10);
+  engine.tick(kStep);
+  EXPECT_EQ(overlapLog, (Lines{"Zone entered by Probe", "Probe entered by Zone"}));
+}
+
+}  // namespace
