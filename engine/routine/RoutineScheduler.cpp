@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -51,9 +52,8 @@ RoutineHandle RoutineScheduler::start(Routine routine, std::vector<RoutineHandle
 }
 
 void RoutineScheduler::resume(std::uint32_t slot) {
-  Slot& running = slots_[slot];
+  const Slot& running = slots_[slot];
   const Routine::Handle h = running.handle;
-  running.running = true;
   // Routines may start routines (of this scheduler or another): the outer one is resumed again after.
   RoutineScheduler* const outer = resuming_;
   const std::uint32_t outerSlot = runningSlot_;
@@ -61,14 +61,14 @@ void RoutineScheduler::resume(std::uint32_t slot) {
   resuming_ = this;
   runningSlot_ = slot;
   runningGeneration_ = running.generation;
+  onStack_.push_back(slot);
   h.resume();
+  onStack_.pop_back();
   resuming_ = outer;
   runningSlot_ = outerSlot;
   runningGeneration_ = outerGeneration;
   // The vector may have grown while the routine ran: index again.
-  Slot& s = slots_[slot];
-  s.running = false;
-  if (h.done() || s.stopRequested) finish(slot);
+  if (h.done() || slots_[slot].stopRequested) finish(slot);
 }
 
 void RoutineScheduler::finish(std::uint32_t slot) {
@@ -85,7 +85,7 @@ void RoutineScheduler::finish(std::uint32_t slot) {
 void RoutineScheduler::stop(RoutineHandle handle) {
   if (!isRunning(handle)) return;
   Slot& s = slots_[handle.slot];
-  if (s.running)
+  if (std::find(onStack_.begin(), onStack_.end(), handle.slot) != onStack_.end())
     s.stopRequested = true;  // it is on the stack; ended when it next suspends
   else
     finish(handle.slot);

@@ -45,7 +45,6 @@ class RoutineScheduler {
   struct Slot {
     Routine::Handle handle;
     std::uint32_t generation = 0;
-    bool running = false;
     bool stopRequested = false;
   };
   struct Entry {
@@ -78,6 +77,7 @@ class RoutineScheduler {
   std::vector<Entry> spareBucket_;
   std::uint32_t runningSlot_ = UINT32_MAX;
   std::uint32_t runningGeneration_ = 0;
+  std::vector<std::uint32_t> onStack_;  // the slots being resumed, innermost last (the slots stay untouched)
   static inline RoutineScheduler* resuming_ = nullptr;
   double now_ = 0;
   std::uint64_t frame_ = 0;
