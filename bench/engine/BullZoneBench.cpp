@@ -10,7 +10,8 @@
 //     collider of another bull, or the floor), Bullet's broadphase pair cache and narrowphase,
 //     then a count of the pairs whose shapes overlap.
 // Figures: the median and 99th percentile of the steps, and the mean count of overlapping pairs
-// (of a zone and another collider) after them.
+// (of a zone and another collider) after them; the plain run also counts the pairs of two zones.
+// Bulls head for the very centre, so the herd is densest there: about 200 000 pairs at 500 bulls.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -185,14 +186,16 @@ class BareHerdWorld {
 
   void detect() { world_.performDiscreteCollisionDetection(); }
 
-  // The pairs whose shapes overlap now.
-  std::size_t overlaps() {
+  // The pairs whose shapes overlap now; `zonePairs` counts those of two zones.
+  std::size_t overlaps(std::size_t& zonePairs) {
     std::size_t count = 0;
+    zonePairs = 0;
     for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
       const btPersistentManifold& m = *dispatcher_.getManifoldByIndexInternal(i);
       for (int j = 0; j < m.getNumContacts(); ++j)
         if (m.getContactPoint(j).getDistance() <= 0) {
           ++count;
+          zonePairs += !m.getBody0()->hasContactResponse() && !m.getBody1()->hasContactResponse();
           break;
         }
     }
@@ -220,6 +223,8 @@ void PhysicsBullZones_Bullet(benchmark::State& state) {
     parts.push_back(&bare.add(kBodySize, static_cast<int>(i), false, frame));
     for (const Vector3& size : kZoneSizes) parts.push_back(&bare.add(size, static_cast<int>(i), true, frame));
   }
+  std::size_t zonePairs = 0;
+  double zonePairSum = 0;
   timeSteps(state, [&] {
     herd.advance(kStep);
     for (std::size_t i = 0; i < bulls.size(); ++i) {
@@ -227,8 +232,12 @@ void PhysicsBullZones_Bullet(benchmark::State& state) {
       for (btCollisionObject* o : bulls[i]) o->setWorldTransform(frame);
     }
     bare.detect();
-    return bare.overlaps();
+    const std::size_t pairs = bare.overlaps(zonePairs);
+    zonePairSum += static_cast<double>(zonePairs);
+    return pairs;
   });
+  // Of them, pairs of two zones (the rest: a zone and another bull's body), over every step run.
+  state.counters["zone_zone_pairs"] = zonePairSum / static_cast<double>(state.iterations() + kWarmUpSteps);
 }
 BENCHMARK(PhysicsBullZones_Bullet)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 

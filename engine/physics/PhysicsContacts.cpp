@@ -26,24 +26,37 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
          (b->m_collisionFilterGroup & a->m_collisionFilterMask) && (proxyOf(a)->meets.value & proxyOf(b)->layers.value);
 }
 
+std::uint64_t PhysicsWorld::Impl::keyOf(const btPersistentManifold& m) {
+  return pairKey(physics_detail::proxyOf(m.getBody0())->id, physics_detail::proxyOf(m.getBody1())->id);
+}
+
+// Both run inside Bullet (its step, or an object leaving it); Bullet objects of other worlds carry no proxy.
+void PhysicsWorld::Impl::contactStarted(btPersistentManifold* const& manifold) {
+  if (Impl* w = worldOf(*manifold)) {
+    ++w->contacts[keyOf(*manifold)].touching;
+    w->startedManifolds.push_back(manifold);
+  }
+}
+
+void PhysicsWorld::Impl::contactEnded(btPersistentManifold* const& manifold) {
+  Impl* w = worldOf(*manifold);
+  if (!w) return;
+  // A pair none of whose manifolds touches after the step has come apart: Bullet clears some
+  // manifolds and fills them again within one step.
+  const std::uint64_t key = keyOf(*manifold);
+  const auto it = w->contacts.find(key);
+  if (it != w->contacts.end() && --it->second.touching == 0) w->endedPairs.push_back(key);
+  std::erase(w->startedManifolds, manifold);
+}
+
 void PhysicsWorld::Impl::gatherContacts() {
-  const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+  for (const btPersistentManifold* started : startedManifolds) {
+    const btPersistentManifold& m = *started;
     const int points = m.getNumContacts();
-    if (points == 0) continue;
     const Proxy& a = *proxyOf(m.getBody0());
     const Proxy& b = *proxyOf(m.getBody1());
-    const std::uint64_t key = pairKey(a.id, b.id);
-    auto found = contacts.find(key);
-    if (found != contacts.end()) {
-      Contact& known = found->second;
-      if (known.seen == stepCount) continue;  // another manifold of a pair already met
-      if (isLive(known)) {
-        known.seen = stepCount;
-        continue;
-      }
-    }
+    Contact& known = contacts[pairKey(a.id, b.id)];
+    if (known.told && isLive(known)) continue;  // the pair touches already (through another manifold, or before)
     // A new touch: a collision begins at its first contact point, as Bullet starts pushing them apart.
     int deepest = 0;
     for (int j = 1; j < points; ++j)
@@ -51,7 +64,11 @@ void PhysicsWorld::Impl::gatherContacts() {
     const btManifoldPoint& point = m.getContactPoint(deepest);
     Collider* ca = a.colliderAt(point.m_index0);
     Collider* cb = b.colliderAt(point.m_index1);
-    contacts[key] = {stepCount, Ref<Collider>(ca), Ref<Collider>(cb), ca->serial_, cb->serial_};
+    known.told = true;
+    known.a = Ref<Collider>(ca);
+    known.b = Ref<Collider>(cb);
+    known.serialA = ca->serial_;
+    known.serialB = cb->serial_;
 
     const bool aFirst = ca->order_ < cb->order_;
     Notice n = notice(Notice::CollisionBegan, aFirst ? ca : cb, aFirst ? cb : ca);
@@ -68,8 +85,10 @@ void PhysicsWorld::Impl::gatherContacts() {
     }
     gathered.notices.push_back(std::move(n));
   }
-  // Pairs not met in this step have come apart.
-  std::erase_if(contacts, [&](const auto& entry) { return entry.second.seen != stepCount; });
+  startedManifolds.clear();
+  for (std::uint64_t key : endedPairs)
+    if (const auto it = contacts.find(key); it != contacts.end() && it->second.touching == 0) contacts.erase(it);
+  endedPairs.clear();
   for (std::size_t i = 0; i < gathered.notices.size(); ++i) {
     const Notice& n = gathered.notices[i];
     gathered.order.push_back({n.kind, n.orderFirst, n.orderSecond, static_cast<std::uint32_t>(i)});

@@ -128,6 +128,7 @@ void PhysicsWorld::Impl::place(ColliderRecord& r, RigidBody* owner, const Placem
   }
   r.own = std::make_unique<Proxy>();
   Proxy& own = *r.own;
+  own.world = &self;
   own.id = ++nextProxyId;
   own.body = owner;
   own.trigger = trigger;

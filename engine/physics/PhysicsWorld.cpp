@@ -44,6 +44,8 @@ int maskOf(int group) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& self) : self(self) {
   world.setGravity(toBullet(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  gContactStartedCallback = &Impl::contactStarted;
+  gContactEndedCallback = &Impl::contactEnded;
   // Static colliders only get new boxes when they move.
   world.setForceUpdateAllAabbs(false);
 }
@@ -201,6 +203,7 @@ void PhysicsWorld::add(RigidBody& body) {
   BodyRecord b;
   b.body = &body;
   b.proxy = std::make_unique<Proxy>();
+  b.proxy->world = this;
   b.proxy->id = ++w.nextProxyId;
   b.proxy->body = &body;
   auto rigid =

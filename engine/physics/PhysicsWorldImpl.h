@@ -72,6 +72,7 @@ struct FoundOverlap {
 // holds its shape and frame. Every proxy is also a leaf of one of the trigger
 // pass's trees, which say where it is.
 struct Proxy {
+  PhysicsWorld* world = nullptr;  // for Bullet's contact events, which know only the objects
   std::uint32_t id = 0;
   RigidBody* body = nullptr;
   bool trigger = false;
@@ -154,9 +155,11 @@ struct BodyRecord {
   btRigidBody& rigid() const { return static_cast<btRigidBody&>(*proxy->object); }
 };
 
-// A pair of solid colliders in touch.
+// A pair of solid proxies in touch: `touching` of their manifolds have contact points.
+// Once told, `a` and `b` are the colliders that the collision notice named.
 struct Contact {
-  std::uint32_t seen = 0;  // the last step it was met in
+  int touching = 0;
+  bool told = false;
   Ref<Collider> a;
   Ref<Collider> b;
   std::uint32_t serialA = 0;
@@ -297,7 +300,16 @@ struct PhysicsWorld::Impl {
   bool isLive(const Overlap& o) const { return o.otherRef && o.otherRef->serial_ == o.serialOther; }
 
   // ---- contacts and notices (PhysicsContacts.cpp)
-  // After the Bullet step: the solid pairs that touched, as notices; then every notice of the step in its stable order.
+  // Bullet's events of a manifold getting its first contact point and losing its last: contacts
+  // are kept from them, so that a step costs what changed, not a walk over every manifold.
+  static void contactStarted(btPersistentManifold* const& manifold);
+  static void contactEnded(btPersistentManifold* const& manifold);
+  static Impl* worldOf(const btPersistentManifold& m) {
+    const Proxy* p = physics_detail::proxyOf(m.getBody0());
+    return p && p->world ? p->world->impl_.get() : nullptr;
+  }
+  static std::uint64_t keyOf(const btPersistentManifold& m);
+  // After the Bullet step: the solid pairs that began touching, as notices; then every notice of the step in its stable order.
   void gatherContacts();
   // Hands the gathered notices to the components; handlers may change anything.
   void deliverNotices();
@@ -340,7 +352,9 @@ struct PhysicsWorld::Impl {
   btNodeStack nodeStack;
   std::size_t overlapCount = 0;
   // Contacts and notices.
-  std::unordered_map<std::uint64_t, Contact> contacts;  // solid pairs, by the pair of proxy ids
+  std::unordered_map<std::uint64_t, Contact> contacts;  // solid pairs in touch, by the pair of proxy ids
+  std::vector<const btPersistentManifold*> startedManifolds;  // since the last gathering
+  std::vector<std::uint64_t> endedPairs;  // pairs whose touching count fell to 0 since then (some touch again)
   NoticeList gathered;  // in this step
   NoticeList spare;     // a delivered list, kept for its buffers
   std::vector<Ref<Component>> listeners;  // a stack: each delivery uses the part above where it began
