@@ -17,7 +17,9 @@ const char* const kUsage =
     "       zuro serve-ad-config [--port N] [--dir DIR]\n"
     "                the ad configuration service on 127.0.0.1 (--port 0: a free port; default dir content/adconfig)\n"
     "       zuro describe [--markdown] [TYPE]\n"
-    "                every component type (or one) with its fields, defaults, operations and events\n";
+    "                every component type (or one) with its fields, defaults, operations and events\n"
+    "       zuro describe --layers [--build FILE]\n"
+    "                which layers meet in the physics, from the build list's \"ignoredLayerPairs\"\n";
 
 std::string defaultContentDir() {
   if (const char* content = std::getenv("ZURO_CONTENT")) return content;

@@ -65,7 +65,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// 100 000 routines all due in every frame tick (dt 1 s, each waits 1 s again);
+// 100 000 routines (and 10 000, whose frames stay in the cache) all due in every
+// frame tick (dt 1 s, each waits 1 s again);
 // the figure is per resumed routine, the rest of the tick being negligible.
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -76,7 +77,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   if (waiter.resumed < count) state.SkipWithError("routines did not resume");
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ResumeWaitingRoutines)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The baseline for a routine resume: calling a std::function.
 void BM_CallStdFunctions(benchmark::State& state) {
@@ -89,7 +90,7 @@ void BM_CallStdFunctions(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_CallStdFunctions)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallStdFunctions)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_RaiseEventTenListeners(benchmark::State& state) {
   Event<Vector2> event;

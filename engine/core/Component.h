@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -73,7 +74,8 @@ class Component : public Tracked {
   // Applied by the scene loader after the authored values are read (before awake).
   virtual void onValidate() {}
 
-  // Contact notices, sent by the physics after a fixed step.
+  // Contact notices, sent by the physics after a fixed step to the components whose
+  // type overrides the handler (see handledNotices below).
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
   virtual void onCollisionEnter(const Collision&) {}
@@ -93,14 +95,30 @@ class Component : public Tracked {
   std::size_t routinesAfterPrune_ = 0;
 };
 
+// The contact notices a component type handles, as bits: a handler that the type
+// (or a base between it and Component) overrides is named through that class.
+enum NoticeHandler : std::uint8_t { kHandlesTriggerEnter = 1, kHandlesTriggerExit = 2, kHandlesCollisionEnter = 4 };
+template <class Enter, class Exit, class Collide>
+constexpr std::uint8_t handledNotices(void (Enter::*)(Collider&), void (Exit::*)(Collider&),
+                                      void (Collide::*)(const Collision&)) {
+  return (std::is_same_v<Enter, Component> ? 0 : kHandlesTriggerEnter) |
+         (std::is_same_v<Exit, Component> ? 0 : kHandlesTriggerExit) |
+         (std::is_same_v<Collide, Component> ? 0 : kHandlesCollisionEnter);
+}
+
 // Declares the reflection hooks of a component class; pair it with
 // ZURO_DEFINE_COMPONENT in the class's source file (engine/describe/Describe.h).
-#define ZURO_COMPONENT(ClassName)                                             \
- public:                                                                      \
-  static const ::engine::TypeInfo& staticType();                              \
-  const ::engine::TypeInfo& typeInfo() const override { return staticType(); } \
-  std::string_view typeName() const override;                                 \
-  std::int32_t executionOrder() const override;                               \
-  static void describe(::engine::TypeBuilder<ClassName>& type);
+// The notice check is made inside the class, so that handlers may be private.
+#define ZURO_COMPONENT(ClassName)                                                                             \
+ public:                                                                                                      \
+  static const ::engine::TypeInfo& staticType();                                                              \
+  const ::engine::TypeInfo& typeInfo() const override { return staticType(); }                                \
+  std::string_view typeName() const override;                                                                 \
+  std::int32_t executionOrder() const override;                                                               \
+  static void describe(::engine::TypeBuilder<ClassName>& type);                                               \
+  static constexpr std::uint8_t handledNotices() {                                                            \
+    return ::engine::handledNotices(&ClassName::onTriggerEnter, &ClassName::onTriggerExit,                    \
+                                    &ClassName::onCollisionEnter);                                            \
+  }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 //   co_await waitUntil([&] { ... });  // checked once per frame tick from the next one
 //   co_await operation;               // an AsyncOperation (scene loading) that completes
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,9 +25,11 @@ struct RoutineHandle {
 
 class Routine {
  public:
+  // A routine only suspends while its scheduler resumes it, so the scheduler knows
+  // which routine a wait is for: the promise holds nothing. Frames come from a pool.
   struct promise_type {
-    RoutineScheduler* scheduler = nullptr;
-    std::uint32_t slot = UINT32_MAX;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -336,6 +336,7 @@ TypeInfo& buildType(const char* name) {
   info.name = name;
   if constexpr (!std::is_abstract_v<C>) info.create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
   info.cast = [](Component* c) -> void* { return static_cast<C*>(c); };
+  info.handledNotices = C::handledNotices();
   TypeBuilder<C> builder(info.fields, &info.ops, &info.base, &info, &info.runtimeFields);
   C::describe(builder);
   return info;

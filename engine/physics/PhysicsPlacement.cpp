@@ -44,15 +44,14 @@ void PhysicsWorld::Impl::positionOwn(ColliderRecord& r) {
   } else {
     o.setWorldTransform(shapeFrame(r));
   }
-  refreshBox(o);
+  refreshBox(*r.own);
 }
 
 void PhysicsWorld::Impl::followBody(BodyRecord& b) {
   for (Collider* c : b.triggers) {
     const ColliderRecord& r = recordOf(*c);
-    btCollisionObject& o = *r.own->object;
-    o.setWorldTransform(b.rigid().getWorldTransform() * r.inBody);
-    refreshBox(o);
+    r.own->object->setWorldTransform(b.rigid().getWorldTransform() * r.inBody);
+    refreshBox(*r.own);
   }
 }
 
@@ -64,7 +63,7 @@ void PhysicsWorld::Impl::teleport(BodyRecord& b) {
     rigid.setWorldTransform(pose);
   else
     rigid.setCenterOfMassTransform(pose);
-  refreshBox(rigid);
+  refreshBox(*b.proxy);
   followBody(b);
 }
 
@@ -112,6 +111,7 @@ void PhysicsWorld::Impl::unplace(ColliderRecord& r) {
 void PhysicsWorld::Impl::place(ColliderRecord& r, RigidBody* owner, const Placement& p) {
   Collider& c = *r.collider;
   const bool trigger = c.isTrigger();
+  r.layer = c.sceneObject().layer();
   r.owner = owner;
   r.placement = p;
   r.placedAsTrigger = trigger;
@@ -128,6 +128,7 @@ void PhysicsWorld::Impl::place(ColliderRecord& r, RigidBody* owner, const Placem
   }
   r.own = std::make_unique<Proxy>();
   Proxy& own = *r.own;
+  own.world = &self;
   own.id = ++nextProxyId;
   own.body = owner;
   own.trigger = trigger;
@@ -135,12 +136,12 @@ void PhysicsWorld::Impl::place(ColliderRecord& r, RigidBody* owner, const Placem
   own.object = std::make_unique<btCollisionObject>();
   own.object->setUserPointer(&own);
   own.object->setCollisionShape(r.shape.get());
-  int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  own.object->setCollisionFlags(flags);
-  // Static objects rest: Bullet looks at them only with a moving partner.
-  own.object->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  own.group = owner ? kBodyTrigger : trigger ? kStaticTrigger : kStaticSolid;
+  if (!trigger) {
+    own.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Static objects rest: Bullet looks at them only with a moving partner.
+    own.object->forceActivationState(ISLAND_SLEEPING);
+    own.group = kStaticSolid;
+  }
   if (owner) recordOf(*owner).triggers.push_back(&c);
   positionOwn(r);
   addToWorld(own);
@@ -164,6 +165,7 @@ void PhysicsWorld::Impl::move(ColliderRecord& r, const Placement& p) {
 void PhysicsWorld::Impl::resolvePlacement(ColliderRecord& r) {
   r.needsPlacement = false;
   const Collider& c = *r.collider;
+  r.layer = c.sceneObject().layer();
   RigidBody* owner = ownerOf(c);
   const Placement p = placementOf(c.sceneObject(), owner ? &owner->sceneObject() : nullptr);
   if (r.placed && owner == r.owner && c.isTrigger() == r.placedAsTrigger) {
@@ -234,6 +236,8 @@ void PhysicsWorld::Impl::syncFromTransforms() {
       pending = true;
       continue;
     }
+    // A collider whose object changed layer joins again with its new layer.
+    if (r.layer != r.collider->sceneObject().layer()) self.changed(*r.collider);
     const Placement p = placementOf(r.collider->sceneObject(), r.owner ? &r.owner->sceneObject() : nullptr);
     if (p.lineage != r.placement.lineage) {
       r.needsPlacement = true;

@@ -13,8 +13,14 @@ namespace engine {
 
 using namespace physics_detail;
 
-// Collects the colliders that a ray enters, from the broadphase's candidates.
+// Collects the colliders that a ray enters, from the candidates of the broadphase (solids) and of the trigger trees.
 struct PhysicsWorld::Impl::RayQuery : btBroadphaseRayCallback {
+  struct TriggerLeaves : btDbvt::ICollide {
+    explicit TriggerLeaves(RayQuery& query) : query(query) {}
+    void Process(const btDbvtNode* leaf) override { query.consider(*static_cast<const Proxy*>(leaf->data)->object); }
+    RayQuery& query;
+  };
+
   struct Hit {
     Collider* collider;
     RigidBody* body;
@@ -39,6 +45,11 @@ struct PhysicsWorld::Impl::RayQuery : btBroadphaseRayCallback {
     btVector3 lo;
     btVector3 hi;
     world.broadphase.getBroadphaseAabb(lo, hi);
+    for (const btDbvt* tree : {&world.bodilessTriggers, &world.bodyTriggers})
+      if (tree->m_root) {
+        lo.setMin(tree->m_root->volume.Mins());
+        hi.setMax(tree->m_root->volume.Maxs());
+      }
     float reach = 0;
     for (int corner = 0; corner < 8; ++corner) {
       const Vector3 c(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
@@ -54,12 +65,23 @@ struct PhysicsWorld::Impl::RayQuery : btBroadphaseRayCallback {
     // The broadphase drops boxes that the ray only just reaches: it looks a little further.
     const float broadLength = length * (1 + 1e-5f) + 1e-4f;
     m_lambda_max = broadLength;
-    world.broadphase.rayTest(from, from + direction * broadLength, *this);
+    const btVector3 to = from + direction * broadLength;
+    world.broadphase.rayTest(from, to, *this);
+    TriggerLeaves leaves(*this);
+    const btVector3 none(0, 0, 0);
+    for (const btDbvt* tree : {&world.bodilessTriggers, &world.bodyTriggers})
+      tree->rayTestInternal(tree->m_root, from, to, m_rayDirectionInverse, m_signs, m_lambda_max, none, none,
+                            world.nodeStack, leaves);
     return true;
   }
 
   bool process(const btBroadphaseProxy* candidate) override {
-    const auto* object = static_cast<const btCollisionObject*>(candidate->m_clientObject);
+    consider(*static_cast<const btCollisionObject*>(candidate->m_clientObject));
+    return true;
+  }
+
+  void consider(const btCollisionObject& candidate) {
+    const btCollisionObject* object = &candidate;
     for (Collider* c : proxyOf(object)->colliders) {
       if (!layers.contains(c->sceneObject().layer())) continue;
       const ColliderRecord& r = world.recordOf(*c);
@@ -80,7 +102,6 @@ struct PhysicsWorld::Impl::RayQuery : btBroadphaseRayCallback {
         found = true;
       }
     }
-    return true;
   }
 
   static bool nearer(const Hit& a, const Hit& b) {

@@ -21,6 +21,7 @@ using namespace physics_detail;
 PhysicsWorld& Engine::physics() {
   if (!physics_) {
     physics_ = std::make_shared<PhysicsWorld>();
+    physics_->setLayerCollisions(buildList_.layerCollisions());
     PhysicsWorld* world = physics_.get();
     physicsStep = [world](float dt) { world->step(dt); };
   }
@@ -31,11 +32,9 @@ namespace {
 
 int maskOf(int group) {
   switch (group) {
-    case kStaticSolid: return kDynamicSolid | kBodyTrigger;
-    case kStaticTrigger: return kOnBody;
-    case kDynamicSolid: return kStaticSolid | kStaticTrigger | kOnBody;
-    case kKinematicSolid: return kStaticTrigger | kDynamicSolid | kBodyTrigger;
-    case kBodyTrigger: return kStaticSolid | kStaticTrigger | kOnBody;
+    case kStaticSolid: return kDynamicSolid;
+    case kDynamicSolid: return kStaticSolid | kDynamicSolid | kKinematicSolid;
+    case kKinematicSolid: return kDynamicSolid;
     default: return 0;
   }
 }
@@ -45,6 +44,8 @@ int maskOf(int group) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& self) : self(self) {
   world.setGravity(toBullet(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  gContactStartedCallback = &Impl::contactStarted;
+  gContactEndedCallback = &Impl::contactEnded;
   // Static colliders only get new boxes when they move.
   world.setForceUpdateAllAabbs(false);
 }
@@ -65,17 +66,37 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::addToWorld(Proxy& p) {
   if (p.inWorld) return;
+  p.layers = LayerMask();
+  for (const Collider* c : p.colliders) p.layers.value |= LayerMask::of(recordOf(*c).layer).value;
+  p.meets = layerCollisions.meetsAny(p.layers);
   if (auto* rigid = btRigidBody::upcast(p.object.get()))
     world.addRigidBody(rigid, p.group, maskOf(p.group));
-  else
+  else if (!p.trigger)
     world.addCollisionObject(p.object.get(), p.group, maskOf(p.group));
+  // A body without solid colliders meets nothing: only its triggers are leaves.
+  if (p.trigger || p.group != 0) p.leaf = treeOf(p).insert(boxOf(*p.object), &p);
   p.inWorld = true;
 }
 
 void PhysicsWorld::Impl::removeFromWorld(Proxy& p) {
   if (!p.inWorld) return;
-  world.removeCollisionObject(p.object.get());
+  if (!p.trigger) world.removeCollisionObject(p.object.get());
+  if (p.leaf) treeOf(p).remove(p.leaf);
+  p.leaf = nullptr;
   p.inWorld = false;
+}
+
+void PhysicsWorld::Impl::refreshBox(Proxy& p) {
+  if (!p.inWorld) return;
+  if (!p.trigger) world.updateSingleAabb(p.object.get());
+  refreshLeaf(p);
+}
+
+void PhysicsWorld::Impl::refreshLeaf(Proxy& p) {
+  if (!p.leaf) return;
+  // A box that still holds the proxy stays: its leaf is left where it is in the tree.
+  btDbvtVolume box = boxOf(*p.object);
+  treeOf(p).update(p.leaf, box, btScalar(0));
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
@@ -101,9 +122,29 @@ void PhysicsWorld::step(float dt) {
   for (BodyRecord& b : w.bodies) b.impactVelocity = fromBullet(b.rigid().getLinearVelocity());
   w.world.stepSimulation(dt, 0);
   w.writeBack();
+  ++w.stepCount;
+  w.findTriggerOverlaps();
   w.gatherContacts();
   w.deliverNotices();
 }
+
+const LayerCollisions& PhysicsWorld::layerCollisions() const { return impl_->layerCollisions; }
+
+void PhysicsWorld::setLayerCollisions(const LayerCollisions& layers) {
+  Impl& w = *impl_;
+  w.layerCollisions = layers;
+  // Everything joins again, so that no pair cache keeps a pair that no longer meets.
+  const auto rejoin = [&w](Proxy& p) {
+    if (!p.inWorld) return;
+    w.removeFromWorld(p);
+    w.addToWorld(p);
+  };
+  for (ColliderRecord& r : w.colliders)
+    if (r.own) rejoin(*r.own);
+  for (BodyRecord& b : w.bodies) rejoin(*b.proxy);
+}
+
+std::size_t PhysicsWorld::triggerOverlapCount() const { return impl_->overlapCount; }
 
 void PhysicsWorld::prepare() {
   Impl& w = *impl_;
@@ -162,6 +203,7 @@ void PhysicsWorld::add(RigidBody& body) {
   BodyRecord b;
   b.body = &body;
   b.proxy = std::make_unique<Proxy>();
+  b.proxy->world = this;
   b.proxy->id = ++w.nextProxyId;
   b.proxy->body = &body;
   auto rigid =

@@ -6,17 +6,21 @@
 //      teleported dynamic bodies are where their transforms say);
 //   2. the Bullet step;
 //   3. dynamic bodies write their placement back to their transforms;
-//   4. contact notices, in a stable order: triggers entered, triggers left,
+//   4. the trigger pass: which triggers overlap what, tested exactly where the
+//      step left everything (triggers are not Bullet objects);
+//   5. contact notices, in a stable order: triggers entered, triggers left,
 //      collisions begun; pairs in the order their colliders first took part.
 // A trigger pair needs a trigger on either side and a rigid body (kinematic
 // included) on either side; a collision needs two solid colliders and a dynamic
 // body on either side. A pair that stays in contact raises nothing more; one
 // that comes apart and touches again raises again. A notice goes to every
 // component of the collider's object and, when it differs, of its rigid body's
-// object (disabled components included, so that they may switch themselves on).
+// object (disabled components included, so that they may switch themselves on)
+// whose type overrides its handler; the others are never looked at.
 // Handlers may change anything: a notice still due when one of its colliders has
 // been disabled or destroyed is dropped, and that collider's contacts end
 // without "left" notices. Gravity is (0, -9.81, 0) unless set.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -40,6 +44,12 @@ class PhysicsWorld {
   void setGravity(Vector3 gravity);  // a non-finite gravity is refused with an error line
 
   void step(float dt);
+
+  // Which layers meet (contacts and triggers); the engine sets its build list's when it makes the world.
+  const LayerCollisions& layerCollisions() const;
+  void setLayerCollisions(const LayerCollisions& layers);
+  // Pairs of a trigger and another collider that overlapped after the last step.
+  std::size_t triggerOverlapCount() const;
 
   // Ray casts see colliders where the last physics step (or their creation) put
   // them, triggers included. A ray starting inside a collider, or on its surface

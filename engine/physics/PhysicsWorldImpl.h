@@ -4,6 +4,7 @@
 //   PhysicsWorld.cpp    the step, joining and leaving, the Bullet world;
 //   PhysicsPlacement.cpp  placement sync: transforms to Bullet and back, colliders to their bodies;
 //   PhysicsBodies.cpp   body building: shape, mass, centre of mass, inertia, gravity;
+//   PhysicsTriggers.cpp the trigger pass: overlaps of triggers, outside Bullet;
 //   PhysicsContacts.cpp contacts and notices;
 //   PhysicsQueries.cpp  ray casts.
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine {
 
@@ -30,15 +32,13 @@ class SceneObject;
 
 namespace physics_detail {
 
-// Which kinds of Bullet objects may meet. Pairs that could neither push nor give
-// a notice (static with static, a kinematic solid with a static or kinematic
-// solid) are never looked at.
+// Which kinds of solid Bullet objects may meet (triggers are not Bullet's: the
+// trigger pass finds them). Pairs that could neither push nor give a notice
+// (static with static, a kinematic solid with a static or kinematic solid) are
+// never looked at.
 constexpr int kStaticSolid = 1;
-constexpr int kStaticTrigger = 2;
-constexpr int kDynamicSolid = 4;
-constexpr int kKinematicSolid = 8;
-constexpr int kBodyTrigger = 16;
-constexpr int kOnBody = kDynamicSolid | kKinematicSolid | kBodyTrigger;
+constexpr int kDynamicSolid = 2;
+constexpr int kKinematicSolid = 4;
 
 inline bool isFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool isFinite(Quaternion q) {
@@ -50,10 +50,29 @@ inline btTransform frameOf(Vector3 position, Quaternion rotation) {
 }
 inline btTransform shiftBy(Vector3 offset) { return btTransform(btQuaternion::getIdentity(), toBullet(offset)); }
 
+// A trigger and a collider of another proxy that overlap: one per pair of proxies,
+// kept by the trigger (of two triggers, by the one with the lower proxy id). The
+// trigger's own collider is the proxy's, live as long as the proxy is.
+struct Overlap {
+  std::uint32_t partner;  // the other proxy's id
+  std::uint32_t serialOther;
+  const Collider* other;  // only compared: `otherRef` says whether it is still there
+  Ref<Collider> otherRef;
+};
+// A pair found by this step's pass, before it is compared with the last step's.
+struct FoundOverlap {
+  std::uint32_t partner;
+  std::uint32_t serialOther;
+  Collider* other;
+};
+
 // One Bullet object and the colliders it carries: a static collider, a trigger
 // following its body, or a body's solid colliders (child i of a compound shape
-// is colliders[i]).
+// is colliders[i]). Solids are in the Bullet world; a trigger's object only
+// holds its shape and frame. Every proxy is also a leaf of one of the trigger
+// pass's trees, which say where it is.
 struct Proxy {
+  PhysicsWorld* world = nullptr;  // for Bullet's contact events, which know only the objects
   std::uint32_t id = 0;
   RigidBody* body = nullptr;
   bool trigger = false;
@@ -61,11 +80,30 @@ struct Proxy {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's solid colliders
   int group = 0;
   bool inWorld = false;
+  btDbvtNode* leaf = nullptr;
+  LayerMask layers;  // its colliders' layers, and the layers they meet, while in the world
+  LayerMask meets;
+  // A trigger's pairs: found in this step (appended as met, so that the search writes in
+  // sequence), and overlapping after the last step, by partner id.
+  std::vector<FoundOverlap> found;
+  std::vector<Overlap> overlaps;
+  std::vector<Overlap> nextOverlaps;  // the buffer the next step's overlaps are written to
+  // Its colliders' shapes where the trigger pass of step `formStep` found them (form i is collider i's).
+  std::vector<ShapeForm> forms;
+  std::uint32_t formStep = UINT32_MAX;
 
   Collider* colliderAt(int child) const {
     return child >= 0 && static_cast<std::size_t>(child) < colliders.size() ? colliders[child] : colliders.front();
   }
 };
+
+// The box around a Bullet object's shape where its frame puts it.
+inline btDbvtVolume boxOf(const btCollisionObject& o) {
+  btVector3 lo;
+  btVector3 hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  return btDbvtVolume::FromMM(lo, hi);
+}
 
 inline Proxy* proxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
 inline Proxy* proxyOf(const btBroadphaseProxy* p) {
@@ -95,6 +133,7 @@ struct ColliderRecord {
   bool needsPlacement = true;  // its body and trigger flag are to be worked out again
   bool needsShape = true;
   bool badPlacementReported = false;
+  int layer = 0;        // its object's layer when it was last placed
   Placement placement;  // relative to the owner's object, or to the world
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<Proxy> own;                       // a static collider's, or a trigger following its body
@@ -116,10 +155,11 @@ struct BodyRecord {
   btRigidBody& rigid() const { return static_cast<btRigidBody&>(*proxy->object); }
 };
 
-// A pair of colliders in touch.
+// A pair of solid proxies in touch: `touching` of their manifolds have contact points.
+// Once told, `a` and `b` are the colliders that the collision notice named.
 struct Contact {
-  std::uint32_t seen = 0;  // the last step it was met in
-  bool trigger = false;
+  int touching = 0;
+  bool told = false;
   Ref<Collider> a;
   Ref<Collider> b;
   std::uint32_t serialA = 0;
@@ -138,8 +178,23 @@ struct Notice {
   std::uint32_t orderSecond;
   Ref<RigidBody> bodyFirst;
   Ref<RigidBody> bodySecond;
-  Vector3 relativeVelocity;                  // the second's relative to the first's
-  std::vector<Collision::Contact> contacts;  // normals toward the first
+  Vector3 relativeVelocity;  // the second's relative to the first's
+  // Its contact points in the step's list of them, normals toward the first.
+  std::uint32_t firstContact;
+  std::uint32_t contactCount;
+};
+
+// Where a notice comes in the step's stable order.
+struct NoticeRank {
+  Notice::Kind kind;
+  std::uint32_t orderFirst;
+  std::uint32_t orderSecond;
+  std::uint32_t index;  // in the step's notices
+  bool operator<(const NoticeRank& o) const {
+    if (kind != o.kind) return kind < o.kind;
+    if (orderFirst != o.orderFirst) return orderFirst < o.orderFirst;
+    return orderSecond < o.orderSecond;
+  }
 };
 
 }  // namespace physics_detail
@@ -151,12 +206,27 @@ struct PhysicsWorld::Impl {
   using BodyRecord = physics_detail::BodyRecord;
   using Contact = physics_detail::Contact;
   using Notice = physics_detail::Notice;
+  using NoticeRank = physics_detail::NoticeRank;
+  // A step's notices, their contact points and their order; handed over whole to delivery.
+  struct NoticeList {
+    std::vector<Notice> notices;
+    std::vector<Collision::Contact> contacts;
+    std::vector<NoticeRank> order;
+    void clear() {
+      notices.clear();
+      contacts.clear();
+      order.clear();
+    }
+  };
+  using Overlap = physics_detail::Overlap;
+  using FoundOverlap = physics_detail::FoundOverlap;
 
-  // A body's own colliders never meet each other.
+  // Which solid Bullet objects may meet.
   struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   };
-  struct RayQuery;  // PhysicsQueries.cpp
+  struct RayQuery;       // PhysicsQueries.cpp
+  struct TriggerSearch;  // PhysicsTriggers.cpp
 
   explicit Impl(PhysicsWorld& self);
   ~Impl();
@@ -165,11 +235,16 @@ struct PhysicsWorld::Impl {
   const ColliderRecord& recordOf(const Collider& c) const { return colliders[c.physicsSlot_]; }
   BodyRecord& recordOf(const RigidBody& b) { return bodies[b.physicsSlot_]; }
 
-  // ---- Bullet objects (PhysicsWorld.cpp)
+  // ---- Bullet objects and the trigger pass's trees (PhysicsWorld.cpp)
   void addToWorld(Proxy& p);
   void removeFromWorld(Proxy& p);
-  void refreshBox(btCollisionObject& o) {
-    if (o.getBroadphaseHandle()) world.updateSingleAabb(&o);
+  // A proxy that moved gets its new box, in Bullet and in its tree.
+  void refreshBox(Proxy& p);
+  void refreshLeaf(Proxy& p);
+  // The tree a proxy is a leaf of: triggers with and without a body, static solids, bodies.
+  btDbvt& treeOf(const Proxy& p) {
+    if (p.trigger) return p.body ? bodyTriggers : bodilessTriggers;
+    return p.body ? bodySolids : staticSolids;
   }
 
   // ---- placement sync (PhysicsPlacement.cpp)
@@ -208,8 +283,33 @@ struct PhysicsWorld::Impl {
   // Takes a body out of Bullet until its next build, so that Bullet keeps no collider shape it holds.
   void detachShape(BodyRecord& b);
 
+  // ---- the trigger pass (PhysicsTriggers.cpp)
+  // After the Bullet step: which triggers overlap which colliders, tested exactly
+  // on candidates from the trees, and the pairs that began or ended overlapping
+  // since the last step as notices. Two triggers without a body, and the
+  // colliders of one body, are never paired.
+  void findTriggerOverlaps();
+  // Tests a trigger against the colliders of another proxy; the first that overlaps makes the pair.
+  void testOverlap(Proxy& trigger, Proxy& other);
+  // A proxy's colliders' shapes where they are in this step.
+  const std::vector<physics_detail::ShapeForm>& formsOf(Proxy& p);
+  // After the search: a trigger's pairs of this step against the last step's.
+  void settleOverlaps(Proxy& trigger);
+  // An entered or left notice of a trigger's pair.
+  void tell(Notice::Kind kind, Collider& trigger, Collider& other);
+  bool isLive(const Overlap& o) const { return o.otherRef && o.otherRef->serial_ == o.serialOther; }
+
   // ---- contacts and notices (PhysicsContacts.cpp)
-  // After the Bullet step: the pairs that touched and came apart, as notices in their stable order.
+  // Bullet's events of a manifold getting its first contact point and losing its last: contacts
+  // are kept from them, so that a step costs what changed, not a walk over every manifold.
+  static void contactStarted(btPersistentManifold* const& manifold);
+  static void contactEnded(btPersistentManifold* const& manifold);
+  static Impl* worldOf(const btPersistentManifold& m) {
+    const Proxy* p = physics_detail::proxyOf(m.getBody0());
+    return p && p->world ? p->world->impl_.get() : nullptr;
+  }
+  static std::uint64_t keyOf(const btPersistentManifold& m);
+  // After the Bullet step: the solid pairs that began touching, as notices; then every notice of the step in its stable order.
   void gatherContacts();
   // Hands the gathered notices to the components; handlers may change anything.
   void deliverNotices();
@@ -223,7 +323,10 @@ struct PhysicsWorld::Impl {
     return p.body && !p.trigger ? recordOf(*p.body).impactVelocity : Vector3();
   }
   Notice notice(Notice::Kind kind, Collider* first, Collider* second);
-  void deliver(const Notice& n, bool toFirst);
+  // To the components of one party that handle the notice's kind.
+  void deliver(const Notice& n, const NoticeList& list, bool toFirst);
+  // A Collision for one party, from the pool (one per nested delivery).
+  Collision& collisionFor(const Notice& n, const NoticeList& list, bool toFirst);
 
   PhysicsWorld& self;
   btDefaultCollisionConfiguration configuration;
@@ -236,13 +339,27 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0, -9.81f, 0};
   std::vector<ColliderRecord> colliders;  // Collider::physicsSlot_ indexes it
   std::vector<BodyRecord> bodies;         // RigidBody::physicsSlot_ indexes it
+  LayerCollisions layerCollisions;
   std::uint32_t nextProxyId = 0;
   std::uint32_t nextOrder = 0;
   std::uint32_t nextSerial = 0;
   bool pending = false;  // something joined or changed since the last prepare()
+  // The trigger pass: its trees (leaf data: the Proxy).
+  btDbvt bodilessTriggers;
+  btDbvt bodyTriggers;
+  btDbvt staticSolids;
+  btDbvt bodySolids;
+  btNodeStack nodeStack;
+  std::size_t overlapCount = 0;
   // Contacts and notices.
-  std::unordered_map<std::uint64_t, Contact> contacts;  // by the pair of proxy ids
-  std::vector<Notice> notices;
+  std::unordered_map<std::uint64_t, Contact> contacts;  // solid pairs in touch, by the pair of proxy ids
+  std::vector<const btPersistentManifold*> startedManifolds;  // since the last gathering
+  std::vector<std::uint64_t> endedPairs;  // pairs whose touching count fell to 0 since then (some touch again)
+  NoticeList gathered;  // in this step
+  NoticeList spare;     // a delivered list, kept for its buffers
+  std::vector<Ref<Component>> listeners;  // a stack: each delivery uses the part above where it began
+  std::vector<std::unique_ptr<Collision>> collisions;
+  std::size_t collisionsInUse = 0;
   std::uint32_t stepCount = 0;
 };
 

@@ -69,6 +69,7 @@ struct TypeInfo {
   std::int32_t executionOrder = 0;
   // What an author must know beyond the fields (the component reference shows it); empty for none.
   std::string note;
+  std::uint8_t handledNotices = 0;                   // NoticeHandler bits: the contact notices it takes
 
   std::vector<const FieldInfo*> allFields() const;
   std::vector<const RuntimeFieldInfo*> allRuntimeFields() const;

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -21,9 +22,9 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-void WaitSeconds::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitSeconds(h.promise().slot, seconds); }
-void WaitNextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitNextFrame(h.promise().slot); }
-void WaitUntil::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitUntil(h.promise().slot, condition); }
+void WaitSeconds::await_suspend(Routine::Handle) const { RoutineScheduler::resuming()->waitSeconds(seconds); }
+void WaitNextFrame::await_suspend(Routine::Handle) const { RoutineScheduler::resuming()->waitNextFrame(); }
+void WaitUntil::await_suspend(Routine::Handle) const { RoutineScheduler::resuming()->waitUntil(condition); }
 
 RoutineScheduler::~RoutineScheduler() { stopAll(); }
 
@@ -41,8 +42,6 @@ RoutineHandle RoutineScheduler::start(Routine routine, std::vector<RoutineHandle
   Slot& s = slots_[slot];
   s.handle = h;
   s.stopRequested = false;
-  h.promise().scheduler = this;
-  h.promise().slot = slot;
   ++liveCount_;
   const RoutineHandle handle{slot, s.generation};
   // The owner knows the routine before it first runs, so that a routine that
@@ -53,13 +52,23 @@ RoutineHandle RoutineScheduler::start(Routine routine, std::vector<RoutineHandle
 }
 
 void RoutineScheduler::resume(std::uint32_t slot) {
-  Routine::Handle h = slots_[slot].handle;
-  slots_[slot].running = true;
+  const Slot& running = slots_[slot];
+  const Routine::Handle h = running.handle;
+  // Routines may start routines (of this scheduler or another): the outer one is resumed again after.
+  RoutineScheduler* const outer = resuming_;
+  const std::uint32_t outerSlot = runningSlot_;
+  const std::uint32_t outerGeneration = runningGeneration_;
+  resuming_ = this;
+  runningSlot_ = slot;
+  runningGeneration_ = running.generation;
+  onStack_.push_back(slot);
   h.resume();
+  onStack_.pop_back();
+  resuming_ = outer;
+  runningSlot_ = outerSlot;
+  runningGeneration_ = outerGeneration;
   // The vector may have grown while the routine ran: index again.
-  Slot& s = slots_[slot];
-  s.running = false;
-  if (h.done() || s.stopRequested) finish(slot);
+  if (h.done() || slots_[slot].stopRequested) finish(slot);
 }
 
 void RoutineScheduler::finish(std::uint32_t slot) {
@@ -76,7 +85,7 @@ void RoutineScheduler::finish(std::uint32_t slot) {
 void RoutineScheduler::stop(RoutineHandle handle) {
   if (!isRunning(handle)) return;
   Slot& s = slots_[handle.slot];
-  if (s.running)
+  if (std::find(onStack_.begin(), onStack_.end(), handle.slot) != onStack_.end())
     s.stopRequested = true;  // it is on the stack; ended when it next suspends
   else
     finish(handle.slot);
@@ -93,23 +102,25 @@ void RoutineScheduler::stopAll() {
   nextFrame_.clear();
   timed_.clear();
   lastBucket_ = timed_.end();
+  lastEntries_ = nullptr;
   conditions_.clear();
 }
 
-void RoutineScheduler::waitSeconds(std::uint32_t slot, double seconds) {
-  // Waits begun together with the same length share a bucket: remember the last one.
+void RoutineScheduler::waitSeconds(double seconds) {
   const double due = now_ + seconds;
-  if (lastBucket_ == timed_.end() || lastBucket_->first != due) {
+  if (!lastEntries_ || due != lastDue_) {
     lastBucket_ = timed_.try_emplace(due).first;
     if (lastBucket_->second.empty()) std::swap(lastBucket_->second, spareBucket_);  // reuse its capacity
+    lastEntries_ = &lastBucket_->second;
+    lastDue_ = due;
   }
-  lastBucket_->second.push_back(entryFor(slot));
+  lastEntries_->push_back(runningEntry());
 }
 
-void RoutineScheduler::waitNextFrame(std::uint32_t slot) { nextFrame_.push_back(entryFor(slot)); }
+void RoutineScheduler::waitNextFrame() { nextFrame_.push_back(runningEntry()); }
 
-void RoutineScheduler::waitUntil(std::uint32_t slot, std::function<bool()> condition) {
-  conditions_.push_back({entryFor(slot), std::move(condition)});
+void RoutineScheduler::waitUntil(std::function<bool()> condition) {
+  conditions_.push_back({runningEntry(), std::move(condition)});
 }
 
 void RoutineScheduler::resumeDue() {
@@ -120,22 +131,26 @@ void RoutineScheduler::resumeDue() {
   // One-frame waits.
   scratch_.clear();
   std::swap(scratch_, nextFrame_);
-  std::vector<Entry> carried;
+  carried_.clear();
   for (const Entry& e : scratch_) {
     if (!isCurrent(e)) continue;
     if (e.frameBegun == frame_)
-      carried.push_back(e);
+      carried_.push_back(e);
     else
       resume(e.slot);
   }
-  if (!carried.empty()) nextFrame_.insert(nextFrame_.begin(), carried.begin(), carried.end());
+  if (!carried_.empty()) nextFrame_.insert(nextFrame_.begin(), carried_.begin(), carried_.end());
 
   // Timed waits: every due bucket is taken out first, so that waits begun while
   // resuming are left for a later frame tick.
   std::vector<std::pair<double, std::vector<Entry>>> due;
+  std::swap(due, dueBuckets_);  // its buffer, kept across frame ticks
   while (!timed_.empty() && timed_.begin()->first <= now_ + kWaitTolerance) {
     due.emplace_back(timed_.begin()->first, std::move(timed_.begin()->second));
-    if (lastBucket_ == timed_.begin()) lastBucket_ = timed_.end();
+    if (lastBucket_ == timed_.begin()) {
+      lastBucket_ = timed_.end();
+      lastEntries_ = nullptr;
+    }
     timed_.erase(timed_.begin());
   }
   std::vector<std::pair<double, std::vector<Entry>>> carriedTimed;
@@ -160,6 +175,8 @@ void RoutineScheduler::resumeDue() {
     std::vector<Entry>& bucket = timed_[dueTime];
     bucket.insert(bucket.begin(), entries.begin(), entries.end());
   }
+  due.clear();
+  std::swap(due, dueBuckets_);
 
   // Conditions.
   std::vector<ConditionEntry> checking;

@@ -34,16 +34,17 @@ class RoutineScheduler {
   void stopAll();
   std::size_t liveCount() const { return liveCount_; }
 
-  // Called by the awaitables of the routine that is suspending.
-  void waitSeconds(std::uint32_t slot, double seconds);
-  void waitNextFrame(std::uint32_t slot);
-  void waitUntil(std::uint32_t slot, std::function<bool()> condition);
+  // The scheduler resuming a routine now (the innermost, when routines start routines), for the
+  // awaitables: the routine that suspends is the one it resumes.
+  static RoutineScheduler* resuming() { return resuming_; }
+  void waitSeconds(double seconds);
+  void waitNextFrame();
+  void waitUntil(std::function<bool()> condition);
 
  private:
   struct Slot {
     Routine::Handle handle;
     std::uint32_t generation = 0;
-    bool running = false;
     bool stopRequested = false;
   };
   struct Entry {
@@ -56,7 +57,7 @@ class RoutineScheduler {
     std::function<bool()> condition;
   };
 
-  Entry entryFor(std::uint32_t slot) const { return {slot, slots_[slot].generation, frame_}; }
+  Entry runningEntry() const { return {runningSlot_, runningGeneration_, frame_}; }
   bool isCurrent(const Entry& e) const { return slots_[e.slot].generation == e.generation && slots_[e.slot].handle; }
   void resume(std::uint32_t slot);
   void finish(std::uint32_t slot);
@@ -65,10 +66,19 @@ class RoutineScheduler {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Entry> nextFrame_;
   std::map<double, std::vector<Entry>> timed_;
+  // The bucket the last timed wait went to: waits begun together with one length share it.
   std::map<double, std::vector<Entry>>::iterator lastBucket_ = timed_.end();
+  std::vector<Entry>* lastEntries_ = nullptr;
+  double lastDue_ = 0;
   std::vector<ConditionEntry> conditions_;
   std::vector<Entry> scratch_;
+  std::vector<Entry> carried_;
+  std::vector<std::pair<double, std::vector<Entry>>> dueBuckets_;
   std::vector<Entry> spareBucket_;
+  std::uint32_t runningSlot_ = UINT32_MAX;
+  std::uint32_t runningGeneration_ = 0;
+  std::vector<std::uint32_t> onStack_;  // the slots being resumed, innermost last (the slots stay untouched)
+  static inline RoutineScheduler* resuming_ = nullptr;
   double now_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t liveCount_ = 0;

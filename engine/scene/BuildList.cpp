@@ -22,6 +22,25 @@ std::string nameInFile(const std::string& file) {
   return BuildList::sceneNameOf(file);
 }
 
+// "ignoredLayerPairs": [[a, b], ...], each a layer number from 0 to 31.
+LayerCollisions layerCollisionsOf(const nlohmann::json& pairs, const std::string& path, const JsonPath& at) {
+  if (!pairs.is_array())
+    throw LoadError(path + ": " + at.str() + ": expected a list of layer pairs such as [[8, 9]], found " + pairs.dump());
+  LayerCollisions layers;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const nlohmann::json& pair = pairs[i];
+    const bool layerNumbers = pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
+                              pair[1].is_number_integer() && pair[0].get<long long>() >= 0 &&
+                              pair[0].get<long long>() < 32 && pair[1].get<long long>() >= 0 &&
+                              pair[1].get<long long>() < 32;
+    if (!layerNumbers)
+      throw LoadError(path + ": " + at.index(i).str() + ": expected a pair of layers from 0 to 31, such as [8, 9], found " +
+                      pair.dump());
+    layers.ignore(pair[0].get<int>(), pair[1].get<int>());
+  }
+  return layers;
+}
+
 std::filesystem::path canonical(const std::string& path) {
   std::error_code ignored;
   const std::filesystem::path p = std::filesystem::weakly_canonical(path, ignored);
@@ -73,6 +92,8 @@ BuildList BuildList::load(const std::string& path) {
                         root.key("scenes").index(earlier).str() + " (" + givenFiles[earlier] + "): scenes are loaded by name, so names must differ");
     list.add(name, file, std::move(menu));
   }
+  if (doc.contains("ignoredLayerPairs"))
+    list.layerCollisions_ = layerCollisionsOf(doc["ignoredLayerPairs"], path, root.key("ignoredLayerPairs"));
   return list;
 }
 

@@ -2,14 +2,18 @@
 // The scene files in build order (content/build.json); index 0 is the start-up
 // scene. A scene's name is its file's "name" field, or, without one, its file
 // name up to the first dot ("Dodge.json" -> "Dodge"). Two scenes of one name
-// are refused, so that a name designates one file.
-//   { "scenes": ["Startup.json", "Menu.json", "Dodge.json"] }   (paths relative to the list)
+// are refused, so that a name designates one file. "ignoredLayerPairs" (optional)
+// lists pairs of layers whose colliders never meet; every other pair meets.
+//   { "scenes": ["Startup.json", "Menu.json", "Dodge.json"],   (paths relative to the list)
+//     "ignoredLayerPairs": [[8, 9], [10, 10]] }
 // An entry may also be an object with the file and texts that the menu shows for it:
 //   { "file": "Dodge.json", "menu": { "section": "games", "title": "Dodge" } }
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/base/LayerMask.h"
 
 namespace engine {
 
@@ -37,8 +41,12 @@ class BuildList {
   std::optional<int> indexOfFile(const std::string& path) const;
   static std::string sceneNameOf(const std::string& path);
 
+  const LayerCollisions& layerCollisions() const { return layerCollisions_; }
+  void setLayerCollisions(const LayerCollisions& layers) { layerCollisions_ = layers; }
+
  private:
   std::vector<Entry> entries_;
+  LayerCollisions layerCollisions_;
 };
 
 }  // namespace engine

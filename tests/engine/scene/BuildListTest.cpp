@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/LoadError.h"
 #include "tests/support/LogCapture.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -165,6 +166,46 @@ TEST_F(BuildListFiles, ARestartReloadsExactlyTheRunningScene) {
   EXPECT_EQ(engine.activeScene().buildIndex(), -1);
   EXPECT_EQ(engine.activeScene().path(), copy);
   EXPECT_FALSE(log.contains(LogLevel::Error, ""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuildListFiles, IgnoredLayerPairsDoNotMeetEitherWayAndEveryOtherPairDoes) {
+  EXPECT_TRUE(BuildList::load(list({})).layerCollisions() == LayerCollisions()) << "all layers meet by default";
+  const std::string path = write("layers.json", R"({ "scenes": [], "ignoredLayerPairs": [[8, 9], [10, 10], [0, 31]] })");
+  const LayerCollisions layers = BuildList::load(path).layerCollisions();
+  for (auto [a, b] : {std::pair{8, 9}, {9, 8}, {10, 10}, {0, 31}, {31, 0}}) EXPECT_FALSE(layers.meet(a, b)) << a << "-" << b;
+  for (auto [a, b] : {std::pair{8, 8}, {9, 9}, {8, 10}, {0, 0}, {2, 5}}) EXPECT_TRUE(layers.meet(a, b)) << a << "-" << b;
+  // The engine's physics takes the build list's.
+  Engine engine;
+  engine.buildList() = BuildList::load(path);
+  EXPECT_TRUE(engine.physics().layerCollisions() == layers);
+}
+
+TEST_F(BuildListFiles, MalformedLayerPairsAreRefusedNamingTheFileAndTheEntry) {
+  const struct {
+    const char* pairs;
+    const char* where;
+  } cases[] = {
+      {R"({"8": 9})", "$.ignoredLayerPairs: expected a list of layer pairs"},
+      {R"([[8, 9], [8]])", "$.ignoredLayerPairs[1]: expected a pair of layers from 0 to 31"},
+      {R"([[8, 32]])", "$.ignoredLayerPairs[0]: expected a pair of layers from 0 to 31"},
+      {R"([[-1, 3]])", "$.ignoredLayerPairs[0]: expected a pair of layers from 0 to 31"},
+      {R"([[1.5, 3]])", "$.ignoredLayerPairs[0]: expected a pair of layers from 0 to 31"},
+      {R"([["8", "9"]])", "$.ignoredLayerPairs[0]: expected a pair of layers from 0 to 31"},
+      {R"([[1, 2, 3]])", "$.ignoredLayerPairs[0]: expected a pair of layers from 0 to 31"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write("bad.json", std::string(R"({ "scenes": [], "ignoredLayerPairs": )") + c.pairs + " }");
+    try {
+      BuildList::load(path);
+      ADD_FAILURE() << c.pairs << " was accepted";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(path + ": " + c.where), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
