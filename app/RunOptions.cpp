@@ -6,12 +6,13 @@
 #include <filesystem>
 
 const char* const kUsage =
-    "usage: zuro [--record FILE]        open the window on build index 0 (--record: write the input as a script)\n"
+    "usage: zuro [--record FILE] [--watch] open the window on build index 0 (--record: write the input as a script)\n"
     "       zuro run --headless [--scene FILE | --build-index N] [--build FILE] [--frames N] [--dt SECONDS]\n"
     "                [--seed N] [--input SCRIPT] [--settings FILE] [--settings-from FILE] [--screen WxH]\n"
     "                [--device handheld|desktop] [--dump FILE] [--log FILE] [--ad-config-url URL]\n"
     "                headless only: [--narrate]\n"
     "       zuro run --window [the same options] [--screenshot FILE.png] [--record FILE] [--window-size WxH]\n"
+    "                [--watch]  (F5 reloads the running scene from its file; --watch reloads it when it is saved)\n"
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
     "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
     "       zuro serve-ad-config [--port N] [--dir DIR]\n"
@@ -122,6 +123,9 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       windowOnly.push_back(flag);
     } else if (flag == "--window-size") {
       parseSize(flag, value(), o.windowWidth, o.windowHeight);
+      windowOnly.push_back(flag);
+    } else if (flag == "--watch") {
+      o.watch = true;
       windowOnly.push_back(flag);
     } else if (flag == "--bench") {
       o.bench = true;

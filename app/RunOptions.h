@@ -5,7 +5,7 @@
 //            [--device handheld|desktop]
 //            [--dump FILE] [--log FILE] [--ad-config-url URL]
 //            headless only: [--narrate]
-//            window only: [--screenshot FILE.png] [--record FILE] [--window-size WxH] [--bench]
+//            window only: [--screenshot FILE.png] [--record FILE] [--window-size WxH] [--bench] [--watch]
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -44,6 +44,7 @@ struct RunOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool bench = false;
+  bool watch = false;  // reload the running scene when its file is saved
   // The ad configuration service's base URL; else $ZURO_AD_CONFIG_URL, else the build setting,
   // else the game serves content/adconfig itself on a loopback port.
   std::optional<std::string> adConfigUrl;

@@ -43,6 +43,7 @@ int runWindow(const RunOptions& options) {
   window.frames = options.frames;
   window.scriptedInput = session.script();
   window.screenshot = options.screenshot;
+  window.watch = options.watch;
   window.inputStep = [&session](std::uint64_t frame) { session.inputStep(frame); };
   // Scripted runs and recordings step by the fixed dt, so that a headless run replays them exactly.
   if (options.dt || options.input || options.record) window.fixedStep = options.step();

@@ -283,6 +283,7 @@ void Engine::runLoads() {
       if (r.operation) r.operation->complete(true);
     } catch (const LoadError& e) {
       Log::error(std::string("scene load failed, the running scene stays: ") + e.what());
+      if (onLoadFailed) onLoadFailed(e.what());
       if (r.operation) r.operation->complete(false);
     }
   }

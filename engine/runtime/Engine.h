@@ -66,6 +66,8 @@ class Engine : public World {
   std::function<void(std::uint64_t frame)> onInputStep;
   std::function<void(float fixedStep)> physicsStep;
   std::function<void()> onDraw;
+  // Told the error of a scene load that failed (the running scene stayed), after its log line.
+  std::function<void(const std::string& error)> onLoadFailed;
 
   // ---- objects ----
   // A clone of an object tree (a template or a live object). A clone that would make more than

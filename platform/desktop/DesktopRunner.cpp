@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/ui/UiPointer.h"
@@ -20,6 +21,7 @@
 #include "platform/desktop/FrameRenderer.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/desktop/LogicalScreen.h"
+#include "platform/desktop/SceneFileWatcher.h"
 #include "platform/desktop/ScreenShake.h"
 #include "platform/desktop/ToastOverlay.h"
 
@@ -45,6 +47,7 @@ struct EngineHooks {
     engine.setInputSource(nullptr);
     engine.onInputStep = nullptr;
     engine.onDraw = nullptr;
+    engine.onLoadFailed = nullptr;
     AdCard::disconnectToasts();
   }
 };
@@ -89,10 +92,19 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
   float drawMilliseconds = 0;
   EngineHooks hooks{engine};
   engine.setInputSource(scripted ? options.scriptedInput : &input);
+  // A scene that no longer loads (a reload of an edited file, most of all) keeps the running one; the player sees why.
+  engine.onLoadFailed = [&toasts](const std::string& error) { toasts.show("scene load failed: " + error); };
+  SceneFileWatcher watcher;
+  float sinceWatched = 0;  // real seconds since the watcher last looked
   engine.onInputStep = [&](std::uint64_t frame) {
     // The overlay follows the frame's input, so that scripted keys work it as well.
     const engine::InputState& keys = engine.input();
     if (keys.getKeyDown(engine::KeyCode::F1)) debug.toggle();
+    const bool saved = options.watch && watcher.changed(engine.activeScene().path(), std::exchange(sinceWatched, 0.0f));
+    if (keys.getKeyDown(engine::KeyCode::F5) || saved) {
+      if (!engine.activeScene().path().empty()) engine::Log::info("reloading the scene from " + engine.activeScene().path());
+      engine.reloadActiveScene();
+    }
     if (debug.visible()) {
       if (keys.getKeyDown(engine::KeyCode::PageDown)) debug.step(1);
       if (keys.getKeyDown(engine::KeyCode::PageUp)) debug.step(-1);
@@ -137,6 +149,7 @@ DesktopRunner::Result DesktopRunner::run(engine::Engine& engine, const WindowOpt
     last = frameStart;
     const float step = options.fixedStep > 0 ? options.fixedStep : (frames == 0 ? kFrameCap : real);
     toasts.update(real);
+    sinceWatched += real;
     shake.update(real);
     debug.frameTime(real);
     engine.tick(step);

@@ -2,7 +2,8 @@
 // Runs the engine in the window: each frame it translates the window's events
 // into input (EventTranslator), runs one frame tick (the player's input or a
 // script, drawing, audio), and shows the picture. Escape and the rest of the
-// keys reach the game as keys; F1 shows the debug overlay.
+// keys reach the game as keys; F1 shows the debug overlay; F5 loads the running scene
+// again from its file (a file that no longer loads keeps the scene and shows the error).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ struct WindowOptions {
   std::function<void(std::uint64_t frame)> inputStep;
   // Shown as a toast when the window opens.
   std::string greeting;
+  // Reloads the running scene by itself when its file is saved.
+  bool watch = false;
 };
 
 class GlWindow;

@@ -89,6 +89,32 @@ else
   cmp -s "$work/recorded.json" "$work/held.json" && fail "the dump does not tell a drag held one frame longer"
 fi
 
+# Hot reload: F5 loads the running scene again from its file; with --watch a save does, and a file
+# that no longer loads keeps the running scene (an error line; the window shows it as a toast).
+cp "$content/scenes/RenderDemo.json" "$work/Reload.json"
+printf '5 key down F5\n6 key up F5\n' >"$work/reload.input"
+window "$zuro" run --window --scene "$work/Reload.json" --frames 20 --input "$work/reload.input" >"$work/reload.log" 2>&1 \
+  || { fail "an F5 run in the window"; cat "$work/reload.log"; }
+grep -q '^\[info\] reloading the scene from .*Reload.json' "$work/reload.log" || { fail "F5 did not reload the scene"; cat "$work/reload.log"; }
+if grep -q '^\[error\]' "$work/reload.log"; then fail "the F5 reload logged errors"; cat "$work/reload.log"; fi
+# Waits (at most 20 s) for a line in the watched run's log.
+await() { for _ in $(seq 200); do grep -q "$1" "$work/watch.log" && return 0; sleep 0.1; done; return 1; }
+watched() {  # zuro, scene, log: runs in the X display; edits the scene while the window runs
+  "$1" run --window --scene "$2" --watch --frames 600 >"$3" 2>&1 &
+  local run=$!
+  await '^\[info\] window:' && sleep 0.3
+  echo '{ "objects": [' >"$2"
+  await 'scene load failed, the running scene stays' && cp "$work/good.json" "$2"
+  wait "$run"
+}
+cp "$work/Reload.json" "$work/good.json"
+window bash -c "work=\"$work\"; $(declare -f await watched); watched \"\$@\"" _ "$zuro" "$work/Reload.json" "$work/watch.log" \
+  || { fail "a --watch run in the window"; cat "$work/watch.log"; }
+grep -q '^\[error\] scene load failed, the running scene stays: .*Reload.json' "$work/watch.log" \
+  || { fail "--watch: a broken save is not reported"; cat "$work/watch.log"; }
+[ "$(grep -c '^\[info\] reloading the scene from ' "$work/watch.log")" -ge 2 ] \
+  || { fail "--watch did not reload on both saves"; cat "$work/watch.log"; }
+
 ZURO_FONT_DIR="$work/no-fonts" window "$zuro" run --window --scene "$content/scenes/RenderDemo.json" --frames 5 \
   --screenshot "$work/nofonts.png" >"$work/nofonts.log" 2>&1 || { fail "a run without fonts"; cat "$work/nofonts.log"; }
 grep -q '^\[error\] cannot open the font "DejaVu Sans"' "$work/nofonts.log" || { fail "no error line for a missing font"; cat "$work/nofonts.log"; }

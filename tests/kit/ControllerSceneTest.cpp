@@ -55,5 +55,35 @@ TEST(ControllerDemoScene, DragSwipeAndKeysReachTheProbes) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The joystick walks the puck the way it is pushed (the camera follows), and so do the keys.
+TEST(ControllerDemoScene, TheJoystickAndTheKeysWalkThePuck) {
+  testing_support::LogCapture log;
+  engine::Engine engine;
+  engine.loadSceneFileNow(ZURO_SOURCE_DIR "/content/scenes/ControllerDemo.json");
+  engine::ScriptedInput input(engine::InputScript::parse(R"(
+1 touch began 0 540 900
+2 touch moved 0 640 1000
+3 touch moved 0 700 1060
+60 touch ended 0 700 1060
+70 key down A
+100 key up A
+)",
+                                                         "demo"));
+  engine.setInputSource(&input);
+  engine::SceneObject* puck = engine.find("Puck");
+  engine::SceneObject* camera = engine.find("Main Camera");
+  ASSERT_NE(puck, nullptr);
+  const engine::Vector3 cameraOffset = camera->transform().position() - puck->transform().position();
+  for (int frame = 1; frame <= 65; ++frame) engine.tick(1.0f / 60);
+  const engine::Vector3 pushed = puck->transform().position();
+  EXPECT_GT(pushed.x, 2) << "pushed up and right: right";
+  EXPECT_GT(pushed.z, 2) << "pushed up and right: forward";
+  EXPECT_NEAR(engine::Vector3::distance(camera->transform().position() - pushed, cameraOffset), 0, 1e-3f)
+      << "the camera follows";
+  for (int frame = 66; frame <= 110; ++frame) engine.tick(1.0f / 60);
+  EXPECT_LT(puck->transform().position().x, pushed.x - 1) << "A walks it left";
+  for (const engine::LogLine& line : log.lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+}
+
 }  // namespace
 }  // namespace Velk::ZURO_KIT

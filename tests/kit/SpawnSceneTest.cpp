@@ -53,6 +53,12 @@ TEST(SpawnDemoScene, SetsSixteenMarkersOnTheRingFacingTheCentreThenHolds) {
     EXPECT_NEAR(Vector3::dot(marker->transform().forward(), (centre - p).normalized()), 1, 1e-4f);
     EXPECT_NE(marker->transform().find("Nose"), nullptr);
   }
+  // Each marker keeps a circle of radius 0.8 free: no two markers overlap.
+  const auto& markers = spawned->children();
+  for (std::size_t i = 0; i < markers.size(); ++i)
+    for (std::size_t j = i + 1; j < markers.size(); ++j)
+      EXPECT_GE(Vector3::distance(markers[i]->transform().position(), markers[j]->transform().position()), 0.8f)
+          << "markers " << i << " and " << j;
   const auto* spawner = engine.find("Spawner")->getComponent<Zuro_Spawn>();
   EXPECT_EQ(spawner->TotalSpawnedObjects, 16);
   EXPECT_TRUE(spawner->Enable());

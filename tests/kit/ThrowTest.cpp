@@ -421,6 +421,14 @@ TEST(ThrowDemoScene, JoystickDragPreviewsAndThrowsAtTheTarget) {
     EXPECT_EQ(SceneObject::find("Target Marker(Clone)"), nullptr);
     expectNear(engine.activeScene().findByPath("Thrower/Model")->transform().forward(), {1, 0, 0},
                "the model faces the throw");
+    // The stone leaves the hand at the release call and lands on the target after the push
+    // strength's time in seconds (1 s), where it stays.
+    SceneObject* stone = SceneObject::find("Stone(Clone)");
+    ASSERT_NE(stone, nullptr);
+    for (int frame = 41; frame <= 60; ++frame) engine.tick(1.0f / 60);
+    EXPECT_GT(stone->transform().position().y, 1.0f) << "in flight, above the ground";
+    for (int frame = 61; frame <= 120; ++frame) engine.tick(1.0f / 60);
+    expectNear(stone->transform().position(), {8, 0, 0}, "landed on the target");
   }
   for (const engine::LogLine& line : log.lines()) {
     if (line.text.rfind("probe ", 0) == 0) probes.push_back(line.text);
