@@ -61,14 +61,14 @@ class SceneReader::Builder : public LoadContext {
     // Authored values of the components declared in the file.
     for (PendingFields& p : fields_) {
       within_ = p.templateRoot;
-      readFields(*p.component, *p.spec, p.path);
+      readFields(*p.component, *p.authored, p.path);
     }
     // Instances copy their template's values (inner instances first), then take their overrides.
     for (PendingInstance& i : instances_) {
       within_ = i.templateRoot;
       i.copy.copyValues();
       i.copy = TreeCopy{};  // its map is done with: freed now, not with the whole load
-      if (i.spec->contains("overrides")) applyOverrides(*i.object, (*i.spec)["overrides"], i.path.key("overrides"));
+      if (i.authored->contains("overrides")) applyOverrides(*i.object, (*i.authored)["overrides"], i.path.key("overrides"));
     }
     within_ = nullptr;
     for (Component* c : allComponents_) {
@@ -104,13 +104,13 @@ class SceneReader::Builder : public LoadContext {
  private:
   struct PendingFields {
     Component* component;
-    const json* spec;
+    const json* authored;
     JsonPath path;
     SceneObject* templateRoot;
   };
   struct PendingInstance {
     SceneObject* object;
-    const json* spec;
+    const json* authored;
     JsonPath path;
     SceneObject* templateRoot;
     TreeCopy copy;  // its root is handed on; the rest waits for the template's values
@@ -156,19 +156,19 @@ class SceneReader::Builder : public LoadContext {
   }
 
   // One object (or instance) and its subtree; `templateName` is set for a template's root.
-  std::unique_ptr<SceneObject> buildObject(const json& spec, const JsonPath& path, const std::string& templateName = "") {
-    if (!spec.is_object()) fail(path, "expected an object { \"name\": ..., \"components\": [...] }");
-    if (spec.contains("instance")) return buildInstance(spec, path);
+  std::unique_ptr<SceneObject> buildObject(const json& authored, const JsonPath& path, const std::string& templateName = "") {
+    if (!authored.is_object()) fail(path, "expected an object { \"name\": ..., \"components\": [...] }");
+    if (authored.contains("instance")) return buildInstance(authored, path);
     static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation",
                                                "scale", "components", "children"};
-    for (const auto& [key, unused] : spec.items())
+    for (const auto& [key, unused] : authored.items())
       if (!keys.count(key)) fail(path.key(key), "unknown object field \"" + key + "\"");
     countObjects(1, path);
     std::unique_ptr<SceneObject> object = SceneObject::makeDetached(templateName.empty() ? "New Object" : templateName);
     if (!templateName.empty()) currentTemplate_ = object.get();
-    readPlacement(*object, spec, path);
-    if (spec.contains("components")) {
-      const json& components = spec["components"];
+    readPlacement(*object, authored, path);
+    if (authored.contains("components")) {
+      const json& components = authored["components"];
       if (!components.is_array()) fail(path.key("components"), "expected a list of components");
       for (std::size_t i = 0; i < components.size(); ++i) {
         const json& c = components[i];
@@ -183,8 +183,8 @@ class SceneReader::Builder : public LoadContext {
         fields_.push_back({&component, &c, at, currentTemplate_});
       }
     }
-    if (spec.contains("children")) {
-      const json& children = spec["children"];
+    if (authored.contains("children")) {
+      const json& children = authored["children"];
       if (!children.is_array()) fail(path.key("children"), "expected a list of objects");
       for (std::size_t i = 0; i < children.size(); ++i)
         object->adoptChild(buildObject(children[i], path.key("children").index(i)));
@@ -192,13 +192,13 @@ class SceneReader::Builder : public LoadContext {
     return object;
   }
 
-  std::unique_ptr<SceneObject> buildInstance(const json& spec, const JsonPath& path) {
+  std::unique_ptr<SceneObject> buildInstance(const json& authored, const JsonPath& path) {
     static const std::set<std::string> keys = {"instance", "name", "tag", "layer", "active",
                                                "position", "rotation", "scale", "overrides"};
-    for (const auto& [key, unused] : spec.items())
+    for (const auto& [key, unused] : authored.items())
       if (!keys.count(key)) fail(path.key(key), "unknown instance field \"" + key + "\"");
-    if (!spec["instance"].is_string()) fail(path.key("instance"), "expected a template name");
-    const std::string name = spec["instance"].get<std::string>();
+    if (!authored["instance"].is_string()) fail(path.key("instance"), "expected a template name");
+    const std::string name = authored["instance"].get<std::string>();
     if (!doc_.contains("templates") || !doc_["templates"].contains(name))
       fail(path.key("instance"), "no template named \"" + name + "\"");
     const BuiltTemplate& source = buildTemplate(name, path.key("instance"));
@@ -208,56 +208,56 @@ class SceneReader::Builder : public LoadContext {
     }
     countObjects(source.objects, path);
 
-    PendingInstance pending{nullptr, &spec, path, currentTemplate_, TreeCopy::of(*source.root)};
+    PendingInstance pending{nullptr, &authored, path, currentTemplate_, TreeCopy::of(*source.root)};
     std::unique_ptr<SceneObject> object = std::move(pending.copy.root);
     for (const auto& [from, to] : pending.copy.components) allComponents_.push_back(to);
-    readPlacement(*object, spec, path);
+    readPlacement(*object, authored, path);
     pending.object = object.get();
     instances_.push_back(std::move(pending));
     return object;
   }
 
-  void readPlacement(SceneObject& o, const json& spec, const JsonPath& path) {
-    if (spec.contains("name")) {
-      if (!spec["name"].is_string()) fail(path.key("name"), "expected a text");
-      std::string name = spec["name"].get<std::string>();
+  void readPlacement(SceneObject& o, const json& authored, const JsonPath& path) {
+    if (authored.contains("name")) {
+      if (!authored["name"].is_string()) fail(path.key("name"), "expected a text");
+      std::string name = authored["name"].get<std::string>();
       if (name.find('/') != std::string::npos) fail(path.key("name"), "object names cannot contain '/'");
       o.setName(std::move(name));
     }
-    if (spec.contains("tag")) {
-      if (!spec["tag"].is_string()) fail(path.key("tag"), "expected a text");
-      o.setTag(spec["tag"].get<std::string>());
+    if (authored.contains("tag")) {
+      if (!authored["tag"].is_string()) fail(path.key("tag"), "expected a text");
+      o.setTag(authored["tag"].get<std::string>());
     }
-    if (spec.contains("layer")) {
-      const json& l = spec["layer"];
+    if (authored.contains("layer")) {
+      const json& l = authored["layer"];
       if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
         fail(path.key("layer"), "expected a layer number 0 to 31, found " + l.dump());
       o.setLayer(l.get<int>());
     }
-    if (spec.contains("active")) {
-      if (!spec["active"].is_boolean()) fail(path.key("active"), "expected true or false");
-      o.setActive(spec["active"].get<bool>());
+    if (authored.contains("active")) {
+      if (!authored["active"].is_boolean()) fail(path.key("active"), "expected true or false");
+      o.setActive(authored["active"].get<bool>());
     }
-    if (spec.contains("position")) {
+    if (authored.contains("position")) {
       Vector3 p;
-      typeDesc<Vector3>().read(&p, spec["position"], *this, path.key("position"));
+      typeDesc<Vector3>().read(&p, authored["position"], *this, path.key("position"));
       o.transform().setLocalPosition(p);
     }
-    if (spec.contains("rotation")) {
+    if (authored.contains("rotation")) {
       Quaternion q;
-      typeDesc<Quaternion>().read(&q, spec["rotation"], *this, path.key("rotation"));
+      typeDesc<Quaternion>().read(&q, authored["rotation"], *this, path.key("rotation"));
       o.transform().setLocalRotation(q);
     }
-    if (spec.contains("scale")) {
+    if (authored.contains("scale")) {
       Vector3 s;
-      typeDesc<Vector3>().read(&s, spec["scale"], *this, path.key("scale"));
+      typeDesc<Vector3>().read(&s, authored["scale"], *this, path.key("scale"));
       o.transform().setLocalScale(s);
     }
   }
 
-  void readFields(Component& c, const json& spec, const JsonPath& path) {
+  void readFields(Component& c, const json& authored, const JsonPath& path) {
     const TypeInfo& type = c.typeInfo();
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : authored.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
         if (!value.is_boolean()) fail(path.key(key), "expected true or false");
@@ -289,9 +289,9 @@ class SceneReader::Builder : public LoadContext {
       if (!type) fail(at, "unknown component type \"" + typeName + "\"");
       Component* c = componentOfType(*target, *type);
       if (!c) fail(at, "object \"" + target->name() + "\" has no " + type->name);
-      json spec = values;
-      if (!spec.is_object()) fail(at, "expected { \"Field\": value }");
-      readFields(*c, spec, at);
+      json authored = values;
+      if (!authored.is_object()) fail(at, "expected { \"Field\": value }");
+      readFields(*c, authored, at);
     }
   }
 
