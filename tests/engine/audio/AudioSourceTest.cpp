@@ -11,22 +11,16 @@
 #include "engine/scene/SceneReader.h"
 #include "engine/base/LoadError.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneSteps.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-constexpr float kFrame = 1.0f / 60;
-
-void tickFor(Engine& engine, float seconds) {
-  for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.tick(kFrame);
-}
-
-Scene& loadObjects(Engine& engine, json objects) {
-  const json doc = {{"name", "Test"}, {"objects", std::move(objects)}};
-  return engine.addScene(SceneReader::fromJson(doc, "test.json", -1), LoadSceneMode::Single);
-}
+using testing_support::kFrame;
+using testing_support::loadObjects;
+using testing_support::tickFor;
 
 // ---------------------------------------------------------------- audio clips
 
