@@ -2,6 +2,7 @@
 // rule, counting while sliding, faces, and the cube staying put where a level is broken.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -54,6 +55,8 @@ struct SwipeCase {
   const char* direction;  // "" when the swipe is no swipe
   Vector3 end;
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const SwipeCase& c, std::ostream* out) { *out << c.name; }
 
 class VazazSwipe : public ::testing::TestWithParam<SwipeCase> {};
 

@@ -2,6 +2,7 @@
 // downward ray casts, and the level data the load refuses or the game reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <algorithm>
 #include <set>
 #include <string>
@@ -41,6 +42,8 @@ struct SelectionCase {
   int warnings;
   int errors;
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
 class VazazLevelSelection : public ::testing::TestWithParam<SelectionCase> {};
 
@@ -186,6 +189,8 @@ struct RefusalCase {
   const char* field;
   double value;
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class VazazRefusedValue : public ::testing::TestWithParam<RefusalCase> {};
 

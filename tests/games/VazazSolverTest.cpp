@@ -2,6 +2,7 @@
 // level played as swipes in the game itself, which must win each level.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,8 @@ struct FieldCase {
   Verdict verdict;
   const char* swipes;
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 
 class VazazSolverField : public ::testing::TestWithParam<FieldCase> {};
 

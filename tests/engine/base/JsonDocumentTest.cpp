@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,8 @@ struct SyntaxErrorCase {
   const char* position;  // what the message starts with
   const char* problem;   // a part of what follows
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const SyntaxErrorCase& c, std::ostream* out) { *out << c.position; }
 
 class JsonDocumentSyntaxError : public testing::TestWithParam<SyntaxErrorCase> {};
 

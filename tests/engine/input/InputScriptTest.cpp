@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <cstdio>
 #include <fstream>
 
@@ -171,6 +172,8 @@ struct ParseErrorCase {
   const char* text;
   const char* message;
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const ParseErrorCase& c, std::ostream* out) { *out << c.message; }
 
 class InputScriptParseError : public testing::TestWithParam<ParseErrorCase> {};
 

@@ -1,5 +1,7 @@
 // The order of the steps of one frame tick, and the fixed-step pattern.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,6 +179,8 @@ struct FixedStepCase {
   float dt;
   std::vector<int> stepsPerTick;  // repeats
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const FixedStepCase& c, std::ostream* out) { *out << "dt " << c.dt; }
 
 class FixedSteps : public testing::TestWithParam<FixedStepCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -205,6 +206,8 @@ struct DamagedCase {
   std::string content;
   const char* problem;  // part of the error line that names what is wrong
 };
+// Tests are listed by this, not by the bytes of the case.
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 std::string nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
   std::string text;
