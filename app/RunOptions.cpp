@@ -16,6 +16,7 @@ const char* const kUsage =
     "       zuro run --window --bench [--scene FILE | --build-index N] [--frames N] [--screenshot FILE.png]\n"
     "                renderer frame times of the scene and of a heavy generated one, against a cleared screen\n"
     "       zuro serve-ad-config [--port N] [--dir DIR]\n"
+    "       zuro analytics [--tail N] [--file DB]\n"
     "                the ad configuration service on 127.0.0.1 (--port 0: a free port; default dir content/adconfig)\n"
     "       zuro describe [--markdown] [TYPE]\n"
     "                every component type (or one) with its fields, defaults, operations and events\n"

@@ -1,11 +1,12 @@
 // zuro: the game application. With no arguments it opens the window on build
 // index 0; `zuro run --headless ...` is the scripted runner, `zuro run --window
 // ...` the same in a window; `zuro describe [TYPE]` prints the component reference;
-// `zuro serve-ad-config` serves the ad configuration.
+// `zuro serve-ad-config` serves the ad configuration; `zuro analytics` shows the analytics queue.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/AnalyticsCommand.h"
 #include "app/DescribeCommand.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     if (args.empty() || args[0].starts_with("--")) return runWindow(parseGameOptions(args));
     if (args[0] == "serve-ad-config") return runServeAdConfig(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (args[0] == "analytics") return runAnalytics(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "describe") return runDescribe(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "vazaz") return runVazaz(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] != "run") throw UsageError("unknown command \"" + args[0] + "\"");

@@ -15,6 +15,7 @@ packages=(
   xdotool                               # window smoke test: plays a drag into the window to record it
   libcurl4-openssl-dev                  # the ad configuration fetch (HTTP client, polled per frame)
   libcpp-httplib-dev                    # the ad configuration service (zuro serve-ad-config)
+  libsqlite3-dev                        # the analytics queue that survives a crash (ads/dev/QueuedAnalytics)
 )
 
 missing=()
