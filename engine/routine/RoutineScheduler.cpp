@@ -71,6 +71,30 @@ void RoutineScheduler::resume(std::uint32_t slot) {
   if (h.done() || slots_[slot].stopRequested) finish(slot);
 }
 
+// The routine's frame tick: this scheduler is the one resuming from the first due wait to the
+// last, so each resume only names its routine; the outer state comes back once, at the end.
+struct RoutineScheduler::ResumingDue {
+  RoutineScheduler& scheduler;
+  RoutineScheduler* const outer = resuming_;
+  const std::uint32_t outerSlot = scheduler.runningSlot_;
+  const std::uint32_t outerGeneration = scheduler.runningGeneration_;
+  explicit ResumingDue(RoutineScheduler& s) : scheduler(s) { resuming_ = &s; }
+  ~ResumingDue() {
+    resuming_ = outer;
+    scheduler.runningSlot_ = outerSlot;
+    scheduler.runningGeneration_ = outerGeneration;
+  }
+};
+
+inline void RoutineScheduler::resumeDueEntry(const Entry& e, Routine::Handle h) {
+  runningSlot_ = e.slot;
+  runningGeneration_ = e.generation;
+  onStack_.push_back(e.slot);
+  h.resume();
+  onStack_.pop_back();
+  if (h.done() || slots_[e.slot].stopRequested) finish(e.slot);
+}
+
 void RoutineScheduler::finish(std::uint32_t slot) {
   Slot& s = slots_[slot];
   Routine::Handle h = s.handle;
@@ -108,13 +132,17 @@ void RoutineScheduler::stopAll() {
 
 void RoutineScheduler::waitSeconds(double seconds) {
   const double due = now_ + seconds;
-  if (!lastEntries_ || due != lastDue_) {
-    lastBucket_ = timed_.try_emplace(due).first;
-    if (lastBucket_->second.empty()) std::swap(lastBucket_->second, spareBucket_);  // reuse its capacity
-    lastEntries_ = &lastBucket_->second;
-    lastDue_ = due;
-  }
+  if (!lastEntries_ || due != lastDue_) [[unlikely]]
+    openBucket(due);
   lastEntries_->push_back(runningEntry());
+}
+
+// Kept out of line so that the common wait (into the last bucket) stays a few instructions.
+[[gnu::noinline]] void RoutineScheduler::openBucket(double due) {
+  lastBucket_ = timed_.try_emplace(due).first;
+  if (lastBucket_->second.empty()) std::swap(lastBucket_->second, spareBucket_);  // reuse its capacity
+  lastEntries_ = &lastBucket_->second;
+  lastDue_ = due;
 }
 
 void RoutineScheduler::waitNextFrame() { nextFrame_.push_back(runningEntry()); }
@@ -124,6 +152,7 @@ void RoutineScheduler::waitUntil(std::function<bool()> condition) {
 }
 
 void RoutineScheduler::resumeDue() {
+  const ResumingDue resumingDue(*this);
   // Waits that began in this very frame tick are carried over, ahead of the
   // waits that the resumed routines begin now, so that each group keeps the
   // order in which its waits began.
@@ -133,11 +162,12 @@ void RoutineScheduler::resumeDue() {
   std::swap(scratch_, nextFrame_);
   carried_.clear();
   for (const Entry& e : scratch_) {
-    if (!isCurrent(e)) continue;
+    const Slot& s = slots_[e.slot];
+    if (s.generation != e.generation || !s.handle) continue;
     if (e.frameBegun == frame_)
       carried_.push_back(e);
     else
-      resume(e.slot);
+      resumeDueEntry(e, s.handle);
   }
   if (!carried_.empty()) nextFrame_.insert(nextFrame_.begin(), carried_.begin(), carried_.end());
 
@@ -156,12 +186,13 @@ void RoutineScheduler::resumeDue() {
   std::vector<std::pair<double, std::vector<Entry>>> carriedTimed;
   for (auto& [dueTime, entries] : due) {
     for (const Entry& e : entries) {
-      if (!isCurrent(e)) continue;
+      const Slot& s = slots_[e.slot];
+      if (s.generation != e.generation || !s.handle) continue;
       if (e.frameBegun == frame_) {
         if (carriedTimed.empty() || carriedTimed.back().first != dueTime) carriedTimed.emplace_back(dueTime, std::vector<Entry>{});
         carriedTimed.back().second.push_back(e);
       } else {
-        resume(e.slot);
+        resumeDueEntry(e, s.handle);
       }
     }
   }
@@ -188,7 +219,7 @@ void RoutineScheduler::resumeDue() {
       waiting.push_back(std::move(c));
       continue;
     }
-    resume(c.entry.slot);
+    resumeDueEntry(c.entry, slots_[c.entry.slot].handle);
   }
   for (ConditionEntry& c : conditions_) waiting.push_back(std::move(c));
   conditions_ = std::move(waiting);

@@ -60,6 +60,9 @@ class RoutineScheduler {
   Entry runningEntry() const { return {runningSlot_, runningGeneration_, frame_}; }
   bool isCurrent(const Entry& e) const { return slots_[e.slot].generation == e.generation && slots_[e.slot].handle; }
   void resume(std::uint32_t slot);
+  void openBucket(double due);
+  struct ResumingDue;
+  void resumeDueEntry(const Entry& e, Routine::Handle h);
   void finish(std::uint32_t slot);
 
   std::vector<Slot> slots_;
