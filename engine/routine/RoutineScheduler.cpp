@@ -132,17 +132,21 @@ void RoutineScheduler::stopAll() {
 
 void RoutineScheduler::waitSeconds(double seconds) {
   const double due = now_ + seconds;
-  if (!lastEntries_ || due != lastDue_) [[unlikely]]
-    openBucket(due);
+  if (!lastEntries_ || due != lastDue_ || lastEntries_->size() == lastEntries_->capacity()) [[unlikely]]
+    return waitSecondsInNewRoom(due);
   lastEntries_->push_back(runningEntry());
 }
 
-// Kept out of line so that the common wait (into the last bucket) stays a few instructions.
-[[gnu::noinline]] void RoutineScheduler::openBucket(double due) {
-  lastBucket_ = timed_.try_emplace(due).first;
-  if (lastBucket_->second.empty()) std::swap(lastBucket_->second, spareBucket_);  // reuse its capacity
-  lastEntries_ = &lastBucket_->second;
-  lastDue_ = due;
+// Kept out of line so that the common wait (into the last bucket, which has room) stays a few
+// instructions: opening a bucket and growing one happen here.
+[[gnu::noinline]] void RoutineScheduler::waitSecondsInNewRoom(double due) {
+  if (!lastEntries_ || due != lastDue_) {
+    lastBucket_ = timed_.try_emplace(due).first;
+    if (lastBucket_->second.empty()) std::swap(lastBucket_->second, spareBucket_);  // reuse its capacity
+    lastEntries_ = &lastBucket_->second;
+    lastDue_ = due;
+  }
+  lastEntries_->push_back(runningEntry());
 }
 
 void RoutineScheduler::waitNextFrame() { nextFrame_.push_back(runningEntry()); }

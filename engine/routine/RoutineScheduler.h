@@ -60,7 +60,7 @@ class RoutineScheduler {
   Entry runningEntry() const { return {runningSlot_, runningGeneration_, frame_}; }
   bool isCurrent(const Entry& e) const { return slots_[e.slot].generation == e.generation && slots_[e.slot].handle; }
   void resume(std::uint32_t slot);
-  void openBucket(double due);
+  void waitSecondsInNewRoom(double due);
   struct ResumingDue;
   void resumeDueEntry(const Entry& e, Routine::Handle h);
   void finish(std::uint32_t slot);
