@@ -23,18 +23,15 @@
 #include "kit/damage/Zuro_Damage.h"
 #include "kit/hazards/ExplosionLine.h"
 #include "kit/spawn/Zuro_Spawn.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/ScratchSettings.h"
+#include "tests/support/SceneRig.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
 
 constexpr const char* kScene = ZURO_SOURCE_DIR "/content/scenes/BombArena.json";
-constexpr float kStep = 1.0f / 60;
 
-struct ArenaRig {
+struct ArenaRig : testing_support::SceneRig {
   ArenaRig() {
-    engine.setSettings(settings.make());
     for (const char* sound : {"Beep", "Boom", "Step", "Hit", "Lose", "Music"}) engine::AudioClip::define(sound, 0.5f);
     engine.buildList().add("BombArena", kScene);
     engine.loadSceneFileNow(kScene, 0);
@@ -44,22 +41,6 @@ struct ArenaRig {
     root.addComponent<ads::SdkManager>().adsSdk = provider;
   }
 
-  engine::SceneObject& find(const char* path) const {
-    engine::SceneObject* found = engine.activeScene().findByPath(path);
-    if (!found) throw std::runtime_error(std::string("no ") + path);
-    return *found;
-  }
-  template <class T>
-  T& component(const char* path) const {
-    return *find(path).getComponent<T>();
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.tick(kStep);
-  }
-
-  testing_support::LogCapture log;
-  testing_support::ScratchSettings settings;  // before the engine, which writes to them to the end
-  engine::Engine engine;
   ads::SimulatedAdsSDK* provider = nullptr;
 };
 
@@ -80,7 +61,7 @@ TEST(BombArenaScene, APlayerStandingStillIsCaughtByTheFirstBombAndTheGameOverPan
   }
   ASSERT_TRUE(damage.isDefeated()) << "no fire reached the player";
   // The first bomb is lobbed 2 s after the start and bursts 3.2 s after its launch.
-  EXPECT_NEAR(ticks * kStep, 5.2, 0.2);
+  EXPECT_NEAR(ticks * ArenaRig::kStep, 5.2, 0.2);
   EXPECT_FALSE(rig.find("Player").activeSelf());
   EXPECT_TRUE(rig.find("Canvas/EndUI").activeSelf());
   EXPECT_FALSE(rig.find("Canvas/InGameUI").activeSelf());

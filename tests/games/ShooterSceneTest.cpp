@@ -19,29 +19,16 @@
 #include "kit/damage/Zuro_Damage.h"
 #include "kit/hazards/SimpleCameraShake.h"
 #include "kit/movement/Zuro_Aim.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 namespace Velk::ZURO_KIT {
 namespace {
 
-constexpr float kStep = 1.0f / 60;
 
-struct ShooterRig {
+struct ShooterRig : testing_support::SceneRig {
   explicit ShooterRig(const char* file) {
     for (const char* sound : {"Hit", "Lose", "Music"}) engine::AudioClip::define(sound, 0.5f);
     engine.loadSceneFileNow(std::string(ZURO_SOURCE_DIR "/content/scenes/") + file);
-  }
-  engine::SceneObject& find(const char* path) const {
-    engine::SceneObject* found = engine.activeScene().findByPath(path);
-    if (!found) throw std::runtime_error(std::string("no ") + path);
-    return *found;
-  }
-  template <class T>
-  T& component(const char* path) const {
-    return *find(path).getComponent<T>();
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.tick(kStep);
   }
   int looseBricks() const {
     int n = 0;
@@ -49,9 +36,6 @@ struct ShooterRig {
       n += root->name() == "Brick" && root->getComponent<engine::RigidBody>() != nullptr;
     return n;
   }
-
-  testing_support::LogCapture log;
-  engine::Engine engine;
 };
 
 TEST(ShooterScene, TheAutoAimCharacterPopsEnemiesBreaksWallsAndIsCaughtInTheEnd) {
